@@ -1,0 +1,106 @@
+// TfrmMain: the main window. It builds the controls, owns the drawing, the palette and
+// the configuration record, and handles every event.
+#pragma once
+
+#include "model/ProjectGrid.h"
+#include "model/SmileyPalette.h"
+#include "platform/Prompts.h"
+#include "storage/ConfigStore.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class CellGrid;
+class PictureButton;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    // prompts answers every modal question; null means the real dialogs.
+    explicit TfrmMain(std::unique_ptr<Prompts> prompts = nullptr, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The state, owned for the whole run.
+    TProjectGrid Grid;
+    TSmileyPalette Palette;
+    TConfigRecord ConfigRecord;
+
+    // The components, named as on screen (object names match).
+    CellGrid *StringGrid = nullptr;
+    QScrollBar *sbVer = nullptr;
+    QScrollBar *sbHor = nullptr;
+    QPlainTextEdit *txtBuf = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QGroupBox *GroupBox3 = nullptr;
+    QGroupBox *GroupBox4 = nullptr;
+    std::array<PictureButton *, SmileyCount> img{}; // img[i] is "img<i+1>"
+    PictureButton *Zero = nullptr;
+    PictureButton *Cur = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    PictureButton *Image1 = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdLoad = nullptr;
+    QPushButton *cmdTXT = nullptr;
+    QPushButton *cmdBuffer = nullptr;
+    QPushButton *cmdLoadCfg = nullptr;
+    QPushButton *cmdSaveCfg = nullptr;
+    QTimer *Timer = nullptr;
+
+    // Event handlers; each runs inside the error guard.
+    void FormCreate();
+    void FormClose();
+    void imgClick(int i);    // img1Click..img16Click for slot i = 0..15
+    void imgDblClick(int i); // img1DblClick..img16DblClick
+    void ZeroClick();
+    void StringGridMouseUp();
+    void TimerTimer();
+    void sbVerChange();
+    void sbHorChange();
+    void cmdNewClick();
+    void cmdSaveClick();
+    void cmdLoadClick();
+    void cmdTXTClick();
+    void cmdBufferClick();
+    void cmdLoadCfgClick();
+    void cmdSaveCfgClick();
+    void Image1Click();
+
+    // The view.
+    ViewOrigin origin() const;
+    void DrawGrid();
+    void BlankView();
+    void SelectSmiley(SmileyIndex i);
+    void EditCode(int i);
+
+    // The last smile source built by an export (Windows-1251 bytes).
+    const QByteArray &smileSource() const { return smileSource_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Runs action; a FileError (or any other exception) is reported through the
+    // error box and stops only that handler.
+    template <class Action> void guard(Action &&action);
+    void refreshView(); // after New and a load: every view cell back to the background, then DrawGrid
+
+    std::unique_ptr<Prompts> prompts_;
+    QByteArray smileSource_;
+    QString lastProjectSaveName_;
+    QString lastProjectLoadName_;
+    QString lastTextName_;
+};

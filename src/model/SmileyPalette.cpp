@@ -1,0 +1,55 @@
+// The built-in palette and the slot bookkeeping.
+#include "model/SmileyPalette.h"
+
+#include <QString>
+
+namespace {
+
+// The one table of built-in codes; slot i's picture is resource :/smileys/<i + 1>.bmp.
+constexpr const char *BuiltInCodes[SmileyCount] = {
+    "Love", "Cool", "Mischief", "Angry", "Blush", "Laugh", "Wink", "Devil",
+    "Grin", "Shocked", "Plain", "Sad", "Silly", "Confused", "Happy", "Cry",
+};
+
+} // namespace
+
+TSmileyPalette::TSmileyPalette()
+{
+    for (int i = 0; i < SmileyCount; ++i) {
+        slots_[i].code = builtInCode(i);
+        slots_[i].picture = builtInPicture(i);
+    }
+}
+
+void TSmileyPalette::SetCode(int i, const SmileyCode &code)
+{
+    Q_ASSERT(code.size() <= MaxCodeLength);
+    slots_[i].code = code.left(MaxCodeLength);
+}
+
+void TSmileyPalette::SetPicture(int i, const QImage &picture)
+{
+    slots_[i].picture = picture;
+    ++slots_[i].generation;
+}
+
+const QImage &TSmileyPalette::CurrentPicture() const
+{
+    return isSmiley(current_) ? slots_[current_].picture : eraserPicture();
+}
+
+SmileyCode TSmileyPalette::builtInCode(int i)
+{
+    return SmileyCode(BuiltInCodes[i]);
+}
+
+QImage TSmileyPalette::builtInPicture(int i)
+{
+    return QImage(QStringLiteral(":/smileys/%1.bmp").arg(i + 1), "BMP");
+}
+
+const QImage &TSmileyPalette::eraserPicture()
+{
+    static const QImage eraser(QStringLiteral(":/eraser.bmp"), "BMP");
+    return eraser;
+}

@@ -1,0 +1,52 @@
+// The sixteen smileys: their codes (Windows-1251 bytes), their pictures, and the current choice.
+#pragma once
+
+#include "model/SmileyIndex.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <array>
+
+// A smiley's text code: 0..255 single bytes in the Windows-1251 code page.
+using SmileyCode = QByteArray;
+constexpr int MaxCodeLength = 255;
+
+class TSmileyPalette {
+public:
+    // Starts with the built-in codes and pictures, and CurrentSmiley = EmptyCell.
+    TSmileyPalette();
+
+    // i in 0..15.
+    const SmileyCode &Code(int i) const { return slots_[i].code; }
+    // The code must be at most MaxCodeLength bytes; longer input is a programming
+    // error upstream (the prompt and the configuration record cannot produce it).
+    void SetCode(int i, const SmileyCode &code);
+
+    // i in 0..15. A null QImage is an empty picture that draws nothing.
+    const QImage &Picture(int i) const { return slots_[i].picture; }
+    void SetPicture(int i, const QImage &picture);
+
+    // Counts SetPicture calls on slot i, so a view can tell that what it drew is stale.
+    quint64 pictureGeneration(int i) const { return slots_[i].generation; }
+
+    SmileyIndex CurrentSmiley() const { return current_; }
+    // i in 0..16; 16 selects the eraser.
+    void SelectSmiley(SmileyIndex i) { current_ = i; }
+    // The picture the current-smiley indicator shows: slot i's, or the eraser's for 16.
+    const QImage &CurrentPicture() const;
+
+    // The built-in code and picture of slot i, and the eraser (opaque white 16 x 16).
+    static SmileyCode builtInCode(int i);
+    static QImage builtInPicture(int i);
+    static const QImage &eraserPicture();
+
+private:
+    struct Slot {
+        SmileyCode code;
+        QImage picture;
+        quint64 generation = 0;
+    };
+    std::array<Slot, SmileyCount> slots_;
+    SmileyIndex current_ = EmptyCell;
+};

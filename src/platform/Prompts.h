@@ -1,0 +1,44 @@
+// Every modal question the program asks, behind one interface so tests can answer
+// them without a real dialog.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// One file dialog's settings; the dialog starts at lastName (empty at first).
+struct FileDialogSpec {
+    QString title;         // "Save project..."
+    QString filter;        // Qt form, e.g. "Pelmora Project (*.pmp)"
+    QString defaultSuffix; // "pmp"
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A save dialog asking before overwriting; nullopt when cancelled.
+    virtual std::optional<QString> saveFileName(QWidget *parent, const FileDialogSpec &spec,
+                                                const QString &lastName) = 0;
+    // An open dialog that does not insist the typed name exists; nullopt when cancelled.
+    virtual std::optional<QString> openFileName(QWidget *parent, const FileDialogSpec &spec,
+                                                const QString &lastName) = 0;
+    // The code prompt: empty title, "Введите код смайлика:", at most 255 characters,
+    // starting with current wholly selected; nullopt on Cancel, Escape or the close box.
+    virtual std::optional<QString> smileyCode(QWidget *parent, const QString &current) = 0;
+    // The error box (ErrorReport::showErrorBox in the real program).
+    virtual void showError(QWidget *parent, const QString &errorText) = 0;
+};
+
+// The real dialogs.
+class DialogPrompts : public Prompts {
+public:
+    std::optional<QString> saveFileName(QWidget *parent, const FileDialogSpec &spec,
+                                        const QString &lastName) override;
+    std::optional<QString> openFileName(QWidget *parent, const FileDialogSpec &spec,
+                                        const QString &lastName) override;
+    std::optional<QString> smileyCode(QWidget *parent, const QString &current) override;
+    void showError(QWidget *parent, const QString &errorText) override;
+};
