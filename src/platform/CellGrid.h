@@ -1,0 +1,68 @@
+// The cell grid control: 25 x 25 cells with its own selection and painting, and a
+// canvas above the cells that only the program draws into.
+#pragma once
+
+#include "model/ProjectGrid.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+class CellGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CellGrid(QWidget *parent = nullptr);
+
+    // The selection: the rectangle between the anchor cell and the current cell,
+    // normalised (Left <= Right, Top <= Bottom, inclusive). Starts as cell (0, 0).
+    Selection selection() const;
+    QPoint anchorCell() const { return anchor_; }
+    QPoint currentCell() const { return current_; }
+    // A one-cell selection at cell (both anchor and current).
+    void selectCell(QPoint cell);
+
+    // The canvas. Draws picture with its top-left corner at pixel of the control's
+    // surface, clipped to it. With transparent set, every pixel of the picture's
+    // bottom-left pixel's colour is left out (see maskedPicture: pass a picture that
+    // has been through it); otherwise the picture is drawn opaque. Only the drawn
+    // area is scheduled for repainting.
+    void drawPicture(QPoint pixel, const QImage &picture, bool transparent);
+    // The picture prepared for transparent drawing: ARGB with the background
+    // (bottom-left pixel's colour) fully transparent. A null picture stays null.
+    static QImage maskedPicture(const QImage &picture);
+
+    // The control repaints every cell itself at once: the canvas is cleared everywhere.
+    void repaintAll();
+
+    // The canvas as it stands (for tests and benchmarks).
+    const QImage &canvas() const { return canvas_; }
+
+signals:
+    // The release of any mouse button over the grid, after the selection holds its
+    // final rectangle.
+    void mouseReleased(Qt::MouseButton button);
+    // The control repainted these view cells itself, clearing the canvas there; what
+    // the program drew in them is gone.
+    void canvasCleared(QRect cells);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QPoint anchor_{0, 0};
+    QPoint current_{0, 0};
+    QImage canvas_;
+    QTimer autoScroll_; // extends the selection toward a pointer outside the grid every 60 ms
+    // (the implementer adds what else it needs)
+};
