@@ -9,7 +9,7 @@
 class QWidget;
 
 // One file dialog's settings; the dialog starts at lastName (empty at first).
-struct FileDialogSpec {
+struct FileDialogOptions {
     QString title;         // "Save project..."
     QString filter;        // Qt form, e.g. "Pelmora Project (*.pmp)"
     QString defaultSuffix; // "pmp"
@@ -20,10 +20,10 @@ public:
     virtual ~Prompts() = default;
 
     // A save dialog asking before overwriting; nullopt when cancelled.
-    virtual std::optional<QString> saveFileName(QWidget *parent, const FileDialogSpec &spec,
+    virtual std::optional<QString> saveFileName(QWidget *parent, const FileDialogOptions &options,
                                                 const QString &lastName) = 0;
     // An open dialog that does not insist the typed name exists; nullopt when cancelled.
-    virtual std::optional<QString> openFileName(QWidget *parent, const FileDialogSpec &spec,
+    virtual std::optional<QString> openFileName(QWidget *parent, const FileDialogOptions &options,
                                                 const QString &lastName) = 0;
     // The code prompt: empty title, "Введите код смайлика:", at most 255 characters,
     // starting with current wholly selected; nullopt on Cancel, Escape or the close box.
@@ -35,9 +35,9 @@ public:
 // The real dialogs.
 class DialogPrompts : public Prompts {
 public:
-    std::optional<QString> saveFileName(QWidget *parent, const FileDialogSpec &spec,
+    std::optional<QString> saveFileName(QWidget *parent, const FileDialogOptions &options,
                                         const QString &lastName) override;
-    std::optional<QString> openFileName(QWidget *parent, const FileDialogSpec &spec,
+    std::optional<QString> openFileName(QWidget *parent, const FileDialogOptions &options,
                                         const QString &lastName) override;
     std::optional<QString> smileyCode(QWidget *parent, const QString &current) override;
     void showError(QWidget *parent, const QString &errorText) override;

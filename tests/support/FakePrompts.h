@@ -13,7 +13,7 @@ struct PromptScript {
     std::deque<std::optional<QString>> fileNames; // answers to save/open dialogs, in order
     std::deque<std::optional<QString>> codes;     // answers to the code prompt, in order
     QStringList errors;                           // every error text shown, in order
-    QList<FileDialogSpec> dialogs;                // every file dialog shown
+    QList<FileDialogOptions> dialogs;                // every file dialog shown
     QStringList dialogStartNames;                 // the name each dialog started with
     QStringList codePromptStartTexts;             // the text each code prompt started with
 };
@@ -22,13 +22,13 @@ class FakePrompts : public Prompts {
 public:
     explicit FakePrompts(std::shared_ptr<PromptScript> script) : script_(std::move(script)) {}
 
-    std::optional<QString> saveFileName(QWidget *, const FileDialogSpec &spec, const QString &lastName) override
+    std::optional<QString> saveFileName(QWidget *, const FileDialogOptions &options, const QString &lastName) override
     {
-        return nextFileName(spec, lastName);
+        return nextFileName(options, lastName);
     }
-    std::optional<QString> openFileName(QWidget *, const FileDialogSpec &spec, const QString &lastName) override
+    std::optional<QString> openFileName(QWidget *, const FileDialogOptions &options, const QString &lastName) override
     {
-        return nextFileName(spec, lastName);
+        return nextFileName(options, lastName);
     }
     std::optional<QString> smileyCode(QWidget *, const QString &current) override
     {
@@ -42,9 +42,9 @@ public:
     void showError(QWidget *, const QString &errorText) override { script_->errors << errorText; }
 
 private:
-    std::optional<QString> nextFileName(const FileDialogSpec &spec, const QString &lastName)
+    std::optional<QString> nextFileName(const FileDialogOptions &options, const QString &lastName)
     {
-        script_->dialogs << spec;
+        script_->dialogs << options;
         script_->dialogStartNames << lastName;
         if (script_->fileNames.empty())
             return std::nullopt;
