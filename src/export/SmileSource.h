@@ -1,0 +1,22 @@
+// The smile source: the drawing written as text, one line per row, each smiley as its code.
+#pragma once
+
+#include "model/ProjectGrid.h"
+#include "model/SmileyPalette.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The smile source of grid under palette's codes, in Windows-1251 bytes.
+// Rows are exported from the top down to the first row whose leftmost cell is exactly
+// EmptyCell; that row and all below it are left out, so the text is empty when cell
+// (0, 0) is empty. Within a row each cell holding 0..15 adds its code verbatim; empty
+// cells and values outside 0..16 add nothing (and an out-of-range leftmost cell does
+// not stop the export). Every exported row ends with CR LF, even when it added nothing.
+QByteArray BuildSmileSource(const TProjectGrid &grid, const TSmileyPalette &palette);
+
+// Replaces the text file at path with exactly text's bytes (an empty text gives an empty
+// file), or leaves it as it was. A file that cannot be created is reported as
+// "Cannot create file "<full path>". <system description>".
+void writeSmileSource(const QString &path, QByteArrayView text);
