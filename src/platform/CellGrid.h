@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +38,10 @@ public:
     // The control repaints every cell itself at once: the canvas is cleared everywhere.
     void repaintAll();
 
+    // The pixels of a rectangle of view cells, each with the grid line after it
+    // (17 x 17 per cell), so the cells' areas tile the surface exactly.
+    static QRect cellArea(QRect cells);
+
     // The canvas as it stands (for tests and benchmarks).
     const QImage &canvas() const { return canvas_; }
 
@@ -60,9 +65,23 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    QRect selectionCells() const;
+    // Moves the selection and repaints the cells whose look changed.
+    void setSelection(QPoint anchor, QPoint current);
+    // The control's own repaint of these cells: clears the canvas there and tells the program.
+    void repaintCells(const QRegion &cells);
+    void moveByKey(int key, bool extend);
+    void followPointer(QPoint pixel);
+    void extendTowardPointer();
+    void paintCells(QPainter &painter, const QRect &area) const;
+    void paintFocusRect(QPainter &painter) const;
+
     QPoint anchor_{0, 0};
     QPoint current_{0, 0};
     QImage canvas_;
     QTimer autoScroll_; // extends the selection toward a pointer outside the grid every 60 ms
-    // (the implementer adds what else it needs)
+    QPoint pointer_;      // the last pointer position seen while selecting
+    bool selecting_ = false; // the left button went down on the grid and is still held
+    bool focused_ = false;
+    int wheelAngle_ = 0; // wheel rotation not yet turned into whole steps
 };

@@ -17,8 +17,17 @@ public:
     const QImage &picture() const { return picture_; }
     void setHandCursor(bool hand);
 
+    // Where the picture's top-left corner goes: centred, rounded down, so a 15- or
+    // 16-pixel picture starts 2 pixels into a 20-pixel box.
+    QPoint pictureOffset() const;
+
 signals:
+    // A left press and release inside the box.
     void clicked();
+    // A double click reaches the program as one clicked() followed by doubleClicked():
+    // the second press of the pair (which a real platform delivers before the double
+    // click event, and QTest does not) only starts the double click, and the release
+    // after it completes no click.
     void doubleClicked();
 
 protected:
@@ -31,4 +40,5 @@ private:
     QImage picture_;
     QImage shown_;
     bool transparent_ = false;
+    bool pressed_ = false; // a left press began a click that the release may complete
 };
