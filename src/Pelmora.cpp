@@ -7,8 +7,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pelmora"));
+    // One look everywhere, whatever the desktop; the dialogs share the window's font.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(TfrmMain::defaultFont());
     TfrmMain frmMain;
+    QApplication::setWindowIcon(frmMain.windowIcon());
     frmMain.show();
     return app.exec();
 }

@@ -1,18 +1,389 @@
-// TfrmMain: placeholder until the window is built.
+// TfrmMain: builds the window, owns the drawing and the palette, handles every event.
 #include "Unit1.h"
 
+#include "platform/AnsiText.h"
+#include "platform/CellGrid.h"
+#include "platform/GridDrawer.h"
+#include "platform/PictureButton.h"
+#include "storage/FileError.h"
+
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+
+const char *const TfrmMain::MakersAddress = "https://www.vexlo.example/";
+
+namespace {
+
+const QColor SkyBlue(166, 202, 240);
+const QColor Purple(128, 0, 128);
+
+template <class Widget>
+Widget *place(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *widget = new Widget(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
+{
+    auto *b = place<QPushButton>(parent, name, geometry);
+    b->setText(text);
+    return b;
+}
+
+QGroupBox *group(QWidget *parent, const char *name, const QRect &geometry, const QString &title)
+{
+    auto *g = place<QGroupBox>(parent, name, geometry);
+    g->setTitle(title);
+    return g;
+}
+
+// A label sized to its text, as labels are.
+QLabel *label(QWidget *parent, const char *name, QPoint position, const QString &text)
+{
+    auto *l = place<QLabel>(parent, name, QRect(position, QSize()));
+    l->setText(text);
+    l->adjustSize();
+    return l;
+}
+
+QScrollBar *scrollBar(QWidget *parent, const char *name, const QRect &geometry, Qt::Orientation orientation)
+{
+    auto *bar = place<QScrollBar>(parent, name, geometry);
+    bar->setOrientation(orientation);
+    bar->setRange(0, MaxOrigin);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    // In the focus chain, but a click on a bar leaves the keys to the grid.
+    bar->setFocusPolicy(Qt::TabFocus);
+    return bar;
+}
+
+} // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
-    : QWidget(parent), prompts_(std::move(prompts))
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      prompts_(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>())
 {
+    setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Pelmora: Plenary Edition"));
+    setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icon.bmp"), "BMP"))));
+    setFont(defaultFont());
     setFixedSize(643, 455);
+    move(210, 143);
+
+    buildGridView();
+    buildPalette();
+    buildProjectGroups();
+    buildInfo();
+    connectHandlers();
+
+    setTabOrder(StringGrid, sbVer);
+    setTabOrder(sbVer, sbHor);
+    setTabOrder(sbHor, cmdNew);
+    setTabOrder(cmdNew, cmdSave);
+    setTabOrder(cmdSave, cmdLoad);
+    setTabOrder(cmdLoad, cmdTXT);
+    setTabOrder(cmdTXT, cmdBuffer);
+    StringGrid->setFocus();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(10);
+    connect(Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
+    Timer->start();
+
+    FormCreate();
 }
 
 TfrmMain::~TfrmMain() = default;
 
+QFont TfrmMain::defaultFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+void TfrmMain::buildGridView()
+{
+    StringGrid = place<CellGrid>(this, "StringGrid", {4, 4, ViewPixels, ViewPixels});
+    drawer_ = std::make_unique<GridDrawer>(*StringGrid);
+    sbVer = scrollBar(this, "sbVer", {432, 0, 17, 433}, Qt::Vertical);
+    sbHor = scrollBar(this, "sbHor", {0, 432, 433, 17}, Qt::Horizontal);
+    txtBuf = place<QPlainTextEdit>(this, "txtBuf", {432, 432, 17, 17});
+    txtBuf->hide();
+}
+
+void TfrmMain::buildPalette()
+{
+    GroupBox1 = group(this, "GroupBox1", {464, 56, 169, 177}, QStringLiteral("Смайлики"));
+    for (int i = 0; i < SmileyCount; ++i) {
+        const QByteArray name = "img" + QByteArray::number(i + 1);
+        img[i] = place<PictureButton>(GroupBox1, name.constData(), {13 + 40 * (i % 4), 21 + 32 * (i / 4), 20, 20});
+        img[i]->setHandCursor(true);
+        showSlot(i);
+    }
+    Zero = place<PictureButton>(GroupBox1, "Zero", {13, 149, 20, 20});
+    Zero->setPicture(TSmileyPalette::eraserPicture(), false);
+    Zero->setHandCursor(true);
+    Zero->setToolTip(QStringLiteral("Очистить"));
+    Label1 = label(GroupBox1, "Label1", {80, 152}, QStringLiteral("Текущий:"));
+    Cur = place<PictureButton>(GroupBox1, "Cur", {133, 149, 20, 20});
+    Cur->setPicture(TSmileyPalette::eraserPicture(), false);
+}
+
+void TfrmMain::buildProjectGroups()
+{
+    GroupBox2 = group(this, "GroupBox2", {464, 240, 169, 97}, QStringLiteral("Проект"));
+    cmdNew = button(GroupBox2, "cmdNew", {8, 24, 153, 25}, QStringLiteral("Новый"));
+    cmdSave = button(GroupBox2, "cmdSave", {8, 56, 75, 25}, QStringLiteral("Сохранить"));
+    cmdLoad = button(GroupBox2, "cmdLoad", {88, 56, 75, 25}, QStringLiteral("Загрузить"));
+
+    GroupBox3 = group(this, "GroupBox3", {464, 344, 169, 57}, QStringLiteral("Сохранить текст"));
+    cmdTXT = button(GroupBox3, "cmdTXT", {8, 24, 75, 25}, QStringLiteral("В  файл *.txt"));
+    cmdBuffer = button(GroupBox3, "cmdBuffer", {88, 24, 75, 25}, QStringLiteral("В буфер"));
+
+    GroupBox4 = group(this, "GroupBox4", {200, 368, 169, 57}, QStringLiteral("Конфигурация"));
+    cmdLoadCfg = button(GroupBox4, "cmdLoadCfg", {88, 24, 75, 25}, QStringLiteral("Загрузить"));
+    cmdSaveCfg = button(GroupBox4, "cmdSaveCfg", {8, 24, 75, 25}, QStringLiteral("Сохранить"));
+    GroupBox4->hide();
+}
+
+void TfrmMain::buildInfo()
+{
+    Label2 = place<QLabel>(this, "Label2", {464, 16, 168, 32});
+    Label2->setText(QStringLiteral("Pelmora 2.0"));
+    QFont title(QStringLiteral("Liberation Sans"));
+    title.setPixelSize(27);
+    title.setBold(true);
+    Label2->setFont(title);
+    QPalette purple = Label2->palette();
+    purple.setColor(QPalette::WindowText, Purple);
+    Label2->setPalette(purple);
+
+    Label3 = label(this, "Label3", {472, 416}, QStringLiteral("© Vexlo Inc., 2026"));
+    Label4 = label(this, "Label4", {472, 432}, QUrl(QLatin1String(MakersAddress)).host());
+
+    Image1 = place<PictureButton>(this, "Image1", {600, 416, 32, 32});
+    Image1->setPicture(QImage(QStringLiteral(":/logo.bmp"), "BMP"), true);
+    Image1->setHandCursor(true);
+    Image1->setToolTip(QStringLiteral("Vexlo Inc."));
+}
+
+void TfrmMain::connectHandlers()
+{
+    for (int i = 0; i < SmileyCount; ++i) {
+        connect(img[i], &PictureButton::clicked, this, [this, i] { imgClick(i); });
+        connect(img[i], &PictureButton::doubleClicked, this, [this, i] { imgDblClick(i); });
+    }
+    connect(Zero, &PictureButton::clicked, this, &TfrmMain::ZeroClick);
+    connect(Image1, &PictureButton::clicked, this, &TfrmMain::Image1Click);
+    connect(StringGrid, &CellGrid::mouseReleased, this, &TfrmMain::StringGridMouseUp);
+    connect(StringGrid, &CellGrid::canvasCleared, this, [this](QRect cells) { drawer_->forget(cells); });
+    connect(sbVer, &QScrollBar::valueChanged, this, &TfrmMain::sbVerChange);
+    connect(sbHor, &QScrollBar::valueChanged, this, &TfrmMain::sbHorChange);
+    connect(cmdNew, &QPushButton::clicked, this, &TfrmMain::cmdNewClick);
+    connect(cmdSave, &QPushButton::clicked, this, &TfrmMain::cmdSaveClick);
+    connect(cmdLoad, &QPushButton::clicked, this, &TfrmMain::cmdLoadClick);
+    connect(cmdTXT, &QPushButton::clicked, this, &TfrmMain::cmdTXTClick);
+    connect(cmdBuffer, &QPushButton::clicked, this, &TfrmMain::cmdBufferClick);
+    connect(cmdLoadCfg, &QPushButton::clicked, this, &TfrmMain::cmdLoadCfgClick);
+    connect(cmdSaveCfg, &QPushButton::clicked, this, &TfrmMain::cmdSaveCfgClick);
+}
+
+template <class Action>
+void TfrmMain::guard(Action &&action)
+{
+    try {
+        action();
+    } catch (const FileError &e) {
+        prompts_->showError(this, e.text());
+    } catch (const std::exception &e) {
+        prompts_->showError(this, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        prompts_->showError(this, QStringLiteral("Unknown error"));
+    }
+}
+
+void TfrmMain::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), SkyBlue);
+}
+
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    FormClose();
     event->accept();
+}
+
+// ---- Start-up and close ----
+
+void TfrmMain::FormCreate()
+{
+    guard([&] {
+        Grid.ClearGrid();
+        Palette.SelectSmiley(EmptyCell);
+        cmdLoadCfgClick();
+    });
+}
+
+void TfrmMain::FormClose()
+{
+    guard([&] { cmdSaveCfgClick(); });
+}
+
+// ---- The palette ----
+
+void TfrmMain::imgClick(int i)
+{
+    guard([&] { SelectSmiley(i); });
+}
+
+void TfrmMain::imgDblClick(int i)
+{
+    guard([&] { EditCode(i); });
+}
+
+void TfrmMain::ZeroClick()
+{
+    guard([&] { SelectSmiley(EmptyCell); });
+}
+
+void TfrmMain::SelectSmiley(SmileyIndex i)
+{
+    Palette.SelectSmiley(i);
+    Cur->setPicture(Palette.CurrentPicture(), false);
+}
+
+void TfrmMain::EditCode(int i)
+{
+    const std::optional<QString> answer = prompts_->smileyCode(this, AnsiText::toUnicode(Palette.Code(i)));
+    // The prompt accepts nothing else; a code must reach the file unaltered or not at all.
+    if (!answer || !AnsiText::isRepresentable(*answer) || answer->size() > MaxCodeLength)
+        return;
+    Palette.SetCode(i, AnsiText::fromUnicode(*answer));
+    showSlot(i);
+}
+
+void TfrmMain::showSlot(int i)
+{
+    img[i]->setPicture(Palette.Picture(i), true);
+    img[i]->setToolTip(AnsiText::toUnicode(Palette.Code(i)));
+}
+
+// ---- The grid view ----
+
+ViewOrigin TfrmMain::origin() const
+{
+    return {sbHor->value(), sbVer->value()};
+}
+
+void TfrmMain::StringGridMouseUp()
+{
+    guard([&] {
+        const Selection sel = StringGrid->selection();
+        Grid.StampSelection(sel, origin(), Palette.CurrentSmiley());
+        if (Palette.CurrentSmiley() == EmptyCell)
+            drawer_->blank(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)));
+    });
+}
+
+void TfrmMain::TimerTimer()
+{
+    guard([&] { DrawGrid(); });
+}
+
+void TfrmMain::DrawGrid()
+{
+    drawer_->draw(Grid, Palette, origin());
+}
+
+void TfrmMain::BlankView()
+{
+    drawer_->blank(wholeView());
+}
+
+void TfrmMain::sbVerChange()
+{
+    guard([&] { BlankView(); });
+}
+
+void TfrmMain::sbHorChange()
+{
+    guard([&] { BlankView(); });
+}
+
+void TfrmMain::refreshView()
+{
+    StringGrid->repaintAll();
+    DrawGrid();
+}
+
+void TfrmMain::cmdNewClick()
+{
+    guard([&] {
+        Grid.ClearGrid();
+        SelectSmiley(EmptyCell);
+        DrawGrid();
+        StringGrid->repaintAll();
+    });
+}
+
+void TfrmMain::Image1Click()
+{
+    guard([&] { QDesktopServices::openUrl(QUrl(QLatin1String(MakersAddress))); });
+}
+
+// ---- Project file ----
+
+void TfrmMain::cmdSaveClick()
+{
+    guard([&] {
+    });
+}
+
+void TfrmMain::cmdLoadClick()
+{
+    guard([&] {
+    });
+}
+
+// ---- Smile source export ----
+
+void TfrmMain::cmdTXTClick()
+{
+    guard([&] {
+    });
+}
+
+void TfrmMain::cmdBufferClick()
+{
+    guard([&] {
+    });
+}
+
+// ---- Configuration ----
+
+void TfrmMain::cmdLoadCfgClick()
+{
+    guard([&] {
+    });
+}
+
+void TfrmMain::cmdSaveCfgClick()
+{
+    guard([&] {
+    });
 }

@@ -7,12 +7,14 @@
 #include "platform/Prompts.h"
 #include "storage/ConfigStore.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
 class CellGrid;
+class GridDrawer;
 class PictureButton;
 class QGroupBox;
 class QLabel;
@@ -83,22 +85,39 @@ public:
     ViewOrigin origin() const;
     void DrawGrid();
     void BlankView();
+    // After New and a project load: every view cell back to the control's background,
+    // then DrawGrid.
+    void refreshView();
     void SelectSmiley(SmileyIndex i);
     void EditCode(int i);
+    // Shows slot i's current picture and code in its palette image (after the palette
+    // changed behind the image's back, as the configuration load does).
+    void showSlot(int i);
+
+    // The window's default font, also the application's (for the dialogs).
+    static QFont defaultFont();
+    // The makers' web address that the logo opens.
+    static const char *const MakersAddress;
 
     // The last smile source built by an export (Windows-1251 bytes).
     const QByteArray &smileSource() const { return smileSource_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Runs action; a FileError (or any other exception) is reported through the
     // error box and stops only that handler.
     template <class Action> void guard(Action &&action);
-    void refreshView(); // after New and a load: every view cell back to the background, then DrawGrid
+    void buildPalette();
+    void buildProjectGroups();
+    void buildInfo();
+    void buildGridView();
+    void connectHandlers();
 
     std::unique_ptr<Prompts> prompts_;
+    std::unique_ptr<GridDrawer> drawer_;
     QByteArray smileSource_;
     QString lastProjectSaveName_;
     QString lastProjectLoadName_;

@@ -1,0 +1,107 @@
+// The real dialogs: file dialogs, the code prompt and the error box.
+#include "platform/Prompts.h"
+
+#include "model/SmileyPalette.h"
+#include "platform/AnsiText.h"
+#include "platform/ErrorReport.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// Refuses every character the code page cannot store, so a code reaches the
+// configuration record exactly as typed.
+class AnsiValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return AnsiText::isRepresentable(input) ? Acceptable : Invalid;
+    }
+};
+
+std::optional<QString> askFileName(QWidget *parent, const FileDialogOptions &options, const QString &lastName,
+                                   QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, options.title);
+    dialog.setAcceptMode(mode);
+    // Also when opening: a typed name that does not exist is the reader's failure to report.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(options.filter);
+    dialog.setDefaultSuffix(options.defaultSuffix);
+    if (!lastName.isEmpty())
+        dialog.selectFile(lastName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void centreOnScreen(QWidget &window)
+{
+    window.adjustSize();
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+} // namespace
+
+std::optional<QString> DialogPrompts::saveFileName(QWidget *parent, const FileDialogOptions &options,
+                                                   const QString &lastName)
+{
+    return askFileName(parent, options, lastName, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> DialogPrompts::openFileName(QWidget *parent, const FileDialogOptions &options,
+                                                   const QString &lastName)
+{
+    return askFileName(parent, options, lastName, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> DialogPrompts::smileyCode(QWidget *parent, const QString &current)
+{
+    QDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setObjectName(QStringLiteral("codePrompt"));
+    dialog.setWindowTitle(QString());
+
+    auto *label = new QLabel(QStringLiteral("Введите код смайлика:"), &dialog);
+    auto *edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("code"));
+    edit->setMaxLength(MaxCodeLength);
+    edit->setValidator(new AnsiValidator(edit));
+    edit->setText(current);
+    edit->selectAll();
+    edit->setMinimumWidth(260);
+
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+
+    centreOnScreen(dialog);
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return edit->text();
+}
+
+void DialogPrompts::showError(QWidget *parent, const QString &errorText)
+{
+    ErrorReport::showErrorBox(parent, errorText);
+}
