@@ -1,0 +1,24 @@
+// Runs part of a test in a forked child that gives up what the test process must keep:
+// root's privileges (tests run as root in CI) or room under resource limits.
+#pragma once
+
+#include <QString>
+
+#include <sys/resource.h>
+
+#include <functional>
+#include <optional>
+
+struct ChildRestrictions {
+    bool unprivileged = false;           // drop to nobody (65534) when running as root
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE, with SIGXFSZ ignored so writes fail with EFBIG
+    std::optional<rlim_t> openFileLimit; // RLIMIT_NOFILE
+};
+
+// The user id the child runs as when unprivileged and the test runs as root.
+constexpr uid_t UnprivilegedId = 65534;
+
+// Runs body in a forked child under restrictions and returns the text body returned.
+// A child that cannot take on the restrictions, throws or dies gives a text saying so,
+// which no test expects.
+QString runRestricted(const ChildRestrictions &restrictions, const std::function<QString()> &body);
