@@ -71,7 +71,12 @@ Selection CellGrid::selection() const
     return {cells.left(), cells.top(), cells.right(), cells.bottom()};
 }
 
-QRect CellGrid::selectionCells() const { return QRect(anchor_, current_).normalized(); }
+// Not QRect::normalized(): it leaves a rectangle one cell wide and reversed empty.
+QRect CellGrid::selectionCells() const
+{
+    return QRect(QPoint(std::min(anchor_.x(), current_.x()), std::min(anchor_.y(), current_.y())),
+                 QPoint(std::max(anchor_.x(), current_.x()), std::max(anchor_.y(), current_.y())));
+}
 
 void CellGrid::selectCell(QPoint cell)
 {
