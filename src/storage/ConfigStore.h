@@ -1,6 +1,11 @@
 // The conf folder under the current directory: the code record and the smiley pictures.
 #pragma once
 
+#include "model/SmileyPalette.h"
+
+#include <QByteArrayView>
+#include <QString>
+
 #include <array>
 #include <cstddef>
 
@@ -12,4 +17,36 @@ constexpr std::size_t ConfigRecordSize = 16 * ConfigEntrySize; // 4,096
 
 struct TConfigRecord {
     std::array<unsigned char, ConfigRecordSize> bytes{};
+};
+
+// The record made of the first ConfigRecordSize bytes; missing bytes are zeros.
+TConfigRecord configRecordFromBytes(QByteArrayView bytes);
+// Entry i's code: its first L characters, L being its length byte.
+SmileyCode entryCode(const TConfigRecord &record, int i);
+// Writes code's length byte and characters into entry i, leaving the bytes after them.
+void setEntryCode(TConfigRecord &record, int i, const SmileyCode &code);
+
+// Loads and saves the conf folder, and remembers between the two what the load got
+// to: when the record was read but a picture failed, the codes read were never
+// applied, and the save must not overwrite them with built-in codes nobody chose.
+class ConfigStore {
+public:
+    // Paths under the current directory as it is at the moment of the call.
+    static QString recordPath();
+    static QString picturePath(int slot); // slot 0..15 -> conf/1.bmp..conf/16.bmp
+
+    // Reads the record into record, then pictures 1..16 into the palette as each is
+    // read, then applies the codes. Raises FileError at the first failing step;
+    // the steps after it do not run.
+    void load(TConfigRecord &record, TSmileyPalette &palette);
+
+    // Refreshes record's entries from the palette's codes and replaces the record file
+    // whole (a failed save leaves the old file). Raises FileError on failure.
+    void save(TConfigRecord &record, const TSmileyPalette &palette) const;
+
+private:
+    // Set while the record is read and its codes are not applied yet.
+    bool codesPending_ = false;
+    // The palette's codes at the moment the record was read.
+    std::array<SmileyCode, SmileyCount> codesWhenRead_;
 };
