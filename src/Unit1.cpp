@@ -378,12 +378,13 @@ void TfrmMain::cmdBufferClick()
 
 void TfrmMain::cmdLoadCfgClick()
 {
-    guard([&] {
-    });
+    guard([&] { configStore_.load(ConfigRecord, Palette); });
+    // Also after a failure: the pictures read before it are already in the palette.
+    for (int i = 0; i < SmileyCount; ++i)
+        showSlot(i);
 }
 
 void TfrmMain::cmdSaveCfgClick()
 {
-    guard([&] {
-    });
+    guard([&] { configStore_.save(ConfigRecord, Palette); });
 }

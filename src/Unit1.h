@@ -122,4 +122,5 @@ private:
     QString lastProjectSaveName_;
     QString lastProjectLoadName_;
     QString lastTextName_;
+    ConfigStore configStore_; // what the configuration load got to, for the save at close
 };
