@@ -97,6 +97,7 @@ public:
         writeFile(path("empty.bin"), "");
         ASSERT_TRUE(QDir(root()).mkdir("folder"));
         ::chmod(QFile::encodeName(path("folder")).constData(), 0755);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0666), 0);
     }
 
 private:
@@ -182,6 +183,10 @@ TEST(FileRunTime, FailuresOnDiskGiveTheirTextsAndChangeNothing)
          cannotCreate.arg("nowhere/x.bin", systemDescription(ENOENT))},
         {"folder as target", none, replacing("folder", 10), "File access denied"},
         {"no file handles to write", noFileHandles, replacing("old.bin", 10), "Too many open files"},
+        {"pipe nobody writes to", none, reading("pipe", 10), QStringLiteral("I/O error %1").arg(EAGAIN)},
+        {"pipe nobody reads", none, replacing("pipe", 10), QStringLiteral("I/O error %1").arg(ENXIO)},
+        {"empty name to read", none, [](const Workspace &) { readBlock(QString(), 10); }, "Invalid filename"},
+        {"empty name to write", none, [](const Workspace &) { replaceFile(QString(), "a"); }, "Invalid filename"},
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.name);

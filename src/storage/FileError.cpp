@@ -116,8 +116,9 @@ int writeAll(int fd, QByteArrayView bytes)
 // even when that target does not exist yet. Sets err and returns nothing on failure.
 QByteArray finalTarget(const QString &path, int &err)
 {
+    constexpr int MaxLinks = 40; // as many as the system itself follows
     QByteArray name = QFile::encodeName(path);
-    for (int hops = 0;; ++hops) {
+    for (int links = 0;; ++links) {
         struct stat st {};
         if (::lstat(name.constData(), &st) != 0) {
             err = errno == ENOENT ? 0 : errno;
@@ -125,10 +126,14 @@ QByteArray finalTarget(const QString &path, int &err)
         }
         if (!S_ISLNK(st.st_mode))
             return name;
+        if (links == MaxLinks) {
+            err = ELOOP;
+            return QByteArray();
+        }
         QByteArray link(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = hops == 40 ? -1 : ::readlink(name.constData(), link.data(), size_t(link.size()));
-        if (n < 0) {
-            err = hops == 40 ? ELOOP : errno;
+        const ssize_t n = ::readlink(name.constData(), link.data(), size_t(link.size()));
+        if (n < 0 || n == link.size()) {
+            err = n < 0 ? errno : ENAMETOOLONG;
             return QByteArray();
         }
         link.truncate(n);
@@ -208,24 +213,27 @@ private:
 };
 
 // Devices and pipes are written where they are: renaming a file over them would
-// replace the device rather than write to it.
+// replace the device rather than write to it. A pipe nobody reads is refused rather
+// than waited for; one with a reader is then written at the reader's pace.
 void writeInPlace(const QByteArray &target, QByteArrayView bytes, const ReplaceFailure &fail)
 {
-    Descriptor fd(openFile(target, O_WRONLY | O_TRUNC));
+    Descriptor fd(openFile(target, O_WRONLY | O_TRUNC | O_NONBLOCK));
     if (fd.get() < 0)
         fail.creating(errno);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     if (const int err = writeAll(fd.get(), bytes))
         fail.writing(err);
     if (const int err = fd.close())
         fail.writing(err);
 }
 
-// Gives the temporary file what the replaced file had; only the owner's own
-// permission can fail here, and keeping another owner is a courtesy root can offer.
+// Gives the temporary file the replaced file's owner and mode. Only root may give a
+// file away; anyone else's replacement stays their own, as a newly written file would.
+// The mode comes second because a change of owner clears the set-id bits.
 void copyOwnerAndMode(int fd, const struct stat &old)
 {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Not ours to give away: the new file stays the writer's.
+        // Not ours to give away.
     }
     ::fchmod(fd, old.st_mode & 07777);
 }
@@ -263,7 +271,8 @@ QString systemDescription(int err)
 
 QByteArray readBlock(const QString &path, qsizetype size)
 {
-    Descriptor fd(openFile(QFile::encodeName(path), O_RDWR));
+    // Non-blocking so an empty pipe fails at once instead of freezing the program.
+    Descriptor fd(openFile(QFile::encodeName(path), O_RDWR | O_NONBLOCK));
     if (fd.get() < 0)
         raise(errno, path);
     QByteArray block(size, Qt::Uninitialized);
@@ -282,6 +291,8 @@ QByteArray readBlock(const QString &path, qsizetype size)
 void replaceFile(const QString &path, QByteArrayView bytes, CreateFailure createFailure)
 {
     ReplaceFailure fail(path, createFailure);
+    if (path.isEmpty())
+        fail.creating(ENOENT);
     int err = 0;
     const QByteArray target = finalTarget(path, err);
     if (err)
