@@ -1,0 +1,310 @@
+// The conf folder in real temporary folders: what a load takes and where it stops, what a save writes.
+#include "storage/ConfigStore.h"
+#include "storage/FileError.h"
+#include "support/ConfFolder.h"
+#include "support/QStringPrinting.h"
+#include "support/RestrictedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+// "Привет" in Windows-1251.
+const QByteArray CyrillicCode("\xCF\xF0\xE8\xE2\xE5\xF2");
+
+QList<QByteArray> userCodes()
+{
+    QList<QByteArray> codes;
+    for (int i = 0; i < SmileyCount; ++i)
+        codes << ":code" + QByteArray::number(i) + ":";
+    codes[5] = CyrillicCode;
+    return codes;
+}
+
+QList<QByteArray> builtInCodes()
+{
+    QList<QByteArray> codes;
+    for (int i = 0; i < SmileyCount; ++i)
+        codes << TSmileyPalette::builtInCode(i);
+    return codes;
+}
+
+template <class Action>
+QString failureOf(Action &&action)
+{
+    try {
+        action();
+    } catch (const FileError &e) {
+        return e.text();
+    }
+    return QString();
+}
+
+// One letter per slot: N the slot's numberedPicture, B its built-in picture, 0 an empty
+// picture, ? anything else.
+QString pictureKinds(const TSmileyPalette &palette)
+{
+    QString kinds;
+    for (int i = 0; i < SmileyCount; ++i) {
+        const QImage &picture = palette.Picture(i);
+        kinds += picture.isNull()                                       ? '0'
+                 : samePixels(picture, numberedPicture(i))              ? 'N'
+                 : samePixels(picture, TSmileyPalette::builtInPicture(i)) ? 'B'
+                                                                          : '?';
+    }
+    return kinds;
+}
+
+// One letter per slot: u its code of userCodes(), b its built-in code, ? anything else.
+QString codeKinds(const TSmileyPalette &palette)
+{
+    QString kinds;
+    for (int i = 0; i < SmileyCount; ++i)
+        kinds += palette.Code(i) == userCodes()[i] ? 'u' : palette.Code(i) == TSmileyPalette::builtInCode(i) ? 'b' : '?';
+    return kinds;
+}
+
+// The record with userCodes() and pictures 1..16 that all load.
+void fillConf(const ConfFolder &folder)
+{
+    folder.write(QStringLiteral("configuration.pmc"), recordBytes(recordWithCodes(userCodes())));
+    for (int i = 0; i < SmileyCount; ++i)
+        folder.write(QStringLiteral("%1.bmp").arg(i + 1), bmpBytes(numberedPicture(i)));
+}
+
+// Loads into a fresh palette and record (in an unprivileged child, where root could
+// read anything) and tells the error, the pictures, the codes and the record's codes.
+QString loadOutcome()
+{
+    return runRestricted({true, {}, {}}, [] {
+        TSmileyPalette palette;
+        TConfigRecord record;
+        ConfigStore store;
+        const QString error = failureOf([&] { store.load(record, palette); });
+        QString recordCodes;
+        for (int i = 0; i < SmileyCount; ++i)
+            recordCodes += entryCode(record, i) == userCodes()[i] ? 'u' : entryCode(record, i).isEmpty() ? '-' : '?';
+        return error + " | " + pictureKinds(palette) + " | " + codeKinds(palette) + " | " + recordCodes;
+    });
+}
+
+QString builtIn(const char *error)
+{
+    return QString::fromLatin1(error) + " | BBBBBBBBBBBBBBBB | bbbbbbbbbbbbbbbb | ----------------";
+}
+
+} // namespace
+
+TEST(ConfigStore, ARecordThatCannotBeReadStopsTheLoadBeforeAnyPicture)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const ConfFolder &)> setup;
+        const char *error;
+    };
+    const QString record = QStringLiteral("configuration.pmc");
+    const Case cases[] = {
+        {"no conf folder", [](const ConfFolder &) {}, "Invalid filename"},
+        {"no record", [&](const ConfFolder &f) { fillConf(f); QFile::remove(f.confPath(record)); }, "File not found"},
+        {"short record", [&](const ConfFolder &f) { fillConf(f); f.write(record, f.read(record).left(4095)); },
+         "Read beyond end of file"},
+        {"read-only record",
+         [&](const ConfFolder &f) { fillConf(f); QFile::setPermissions(f.confPath(record), QFile::ReadOwner | QFile::ReadOther); },
+         "File access denied"},
+        {"record is a folder", [&](const ConfFolder &f) { fillConf(f); QFile::remove(f.confPath(record)); QDir().mkpath(f.confPath(record)); }, "File access denied"},
+        {"empty record", [&](const ConfFolder &f) { fillConf(f); f.write(record, QByteArray()); }, "Read beyond end of file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConfFolder folder;
+        c.setup(folder);
+        EXPECT_EQ(loadOutcome(), builtIn(c.error));
+    }
+}
+
+TEST(ConfigStore, APictureThatFailsKeepsTheOnesBeforeItAndAppliesNoCode)
+{
+    struct Case {
+        int file; // 1..16
+        std::function<void(const ConfFolder &, const QString &)> breakIt;
+        QString error; // {path} for the picture's full path
+    };
+    const QString cannotOpen = QStringLiteral("Cannot open file \"{path}\". ");
+    const Case cases[] = {
+        {1, [](const ConfFolder &f, const QString &name) { QFile::remove(f.confPath(name)); },
+         cannotOpen + FileRunTime::systemDescription(ENOENT)},
+        {3, [](const ConfFolder &f, const QString &name) { QFile::remove(f.confPath(name)); QDir().mkpath(f.confPath(name)); },
+         cannotOpen + FileRunTime::systemDescription(EISDIR)},
+        {4, [](const ConfFolder &f, const QString &name) { QFile::setPermissions(f.confPath(name), QFile::WriteOwner); },
+         cannotOpen + FileRunTime::systemDescription(EACCES)},
+        {7, [](const ConfFolder &f, const QString &name) { f.write(name, "GIF89a\x10\0\x10\0"); }, "Bitmap image is not valid"},
+        {12, [](const ConfFolder &f, const QString &name) { f.write(name, f.read(name).left(60)); }, "Bitmap image is not valid"},
+        {16, [](const ConfFolder &f, const QString &name) { f.write(name, QByteArray("BM") + QByteArray(100, '\xFF')); },
+         "Bitmap image is not valid"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const ConfFolder folder;
+        fillConf(folder);
+        const QString name = QStringLiteral("%1.bmp").arg(c.file);
+        c.breakIt(folder, name);
+        const QString pictures = QString(c.file - 1, 'N') + QString(SmileyCount - c.file + 1, 'B');
+        EXPECT_EQ(loadOutcome(), QString(c.error).replace("{path}", folder.confPath(name)) + " | " + pictures +
+                                     " | bbbbbbbbbbbbbbbb | uuuuuuuuuuuuuuuu");
+    }
+}
+
+TEST(ConfigStore, AFullLoadTakesEveryPictureAndTheFirstLCharactersOfEachEntry)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    folder.write(QStringLiteral("2.bmp"), QByteArray()); // an empty picture, no error
+    TConfigRecord record = recordWithCodes(userCodes());
+    const QByteArray longest(MaxCodeLength, '\xFF');
+    setEntryCode(record, 0, "not this long");
+    setEntryCode(record, 0, "not"); // the rest of the entry stays, and must not be read
+    setEntryCode(record, 9, "junk");
+    setEntryCode(record, 9, ""); // length 0 over older characters
+    setEntryCode(record, 15, longest);
+    folder.write(QStringLiteral("configuration.pmc"), recordBytes(record));
+
+    TSmileyPalette palette;
+    TConfigRecord loaded;
+    ConfigStore store;
+    EXPECT_EQ(failureOf([&] { store.load(loaded, palette); }), QString());
+
+    EXPECT_EQ(pictureKinds(palette), "N0NNNNNNNNNNNNNN");
+    EXPECT_EQ(palette.Code(0), "not");
+    EXPECT_EQ(palette.Code(5), CyrillicCode);
+    EXPECT_EQ(palette.Code(9), "");
+    EXPECT_EQ(palette.Code(15), longest);
+    EXPECT_EQ(codeKinds(palette), "?uuuuuuuu?uuuuu?");
+    EXPECT_EQ(recordBytes(loaded), recordBytes(record));
+}
+
+TEST(ConfigStore, TheCurrentDirectoryIsTakenAfreshAtEachAccess)
+{
+    const ConfFolder first;
+    fillConf(first);
+    const ConfFolder second; // now the current directory
+    second.write(QStringLiteral("configuration.pmc"), recordBytes(recordWithCodes({"second"})));
+    ASSERT_NE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(ConfigStore::recordPath(), second.confPath(QStringLiteral("configuration.pmc")));
+    EXPECT_EQ(ConfigStore::picturePath(15), second.confPath(QStringLiteral("16.bmp")));
+
+    TSmileyPalette palette;
+    TConfigRecord record;
+    ConfigStore store;
+    EXPECT_EQ(failureOf([&] { store.load(record, palette); }),
+              "Cannot open file \"" + second.confPath(QStringLiteral("1.bmp")) + "\". " + FileRunTime::systemDescription(ENOENT));
+
+    QDir::setCurrent(first.root());
+    EXPECT_EQ(failureOf([&] { store.load(record, palette); }), QString());
+    EXPECT_EQ(codeKinds(palette), "uuuuuuuuuuuuuuuu");
+    palette.SetCode(0, "moved");
+    QDir::setCurrent(second.root());
+    store.save(record, palette);
+    EXPECT_EQ(entryCode(configRecordFromBytes(second.read(QStringLiteral("configuration.pmc"))), 0), "moved");
+    EXPECT_EQ(entryCode(configRecordFromBytes(first.read(QStringLiteral("configuration.pmc"))), 0), userCodes()[0]);
+}
+
+TEST(ConfigStore, ASaveRewritesOnlyTheLengthAndCharactersOfEachEntry)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    TSmileyPalette palette;
+    TConfigRecord record;
+    ConfigStore store;
+    store.load(record, palette);
+    palette.SetCode(0, "ab"); // shorter than ":code0:"
+    palette.SetCode(1, "");
+    store.save(record, palette);
+
+    const QByteArray saved = folder.read(QStringLiteral("configuration.pmc"));
+    ASSERT_EQ(saved.size(), 4096);
+    EXPECT_EQ(saved.left(8), QByteArray("\x02" "abode0:"));
+    EXPECT_EQ(saved.mid(8, 248), QByteArray(248, '\0'));
+    EXPECT_EQ(saved.mid(256, 8), QByteArray("\0:code1:", 8));
+    EXPECT_EQ(saved.mid(512), recordBytes(recordWithCodes(userCodes())).mid(512));
+
+    TSmileyPalette reloaded;
+    ConfigStore().load(record, reloaded);
+    EXPECT_EQ(reloaded.Code(0), "ab");
+    EXPECT_EQ(reloaded.Code(1), "");
+}
+
+TEST(ConfigStore, WithoutARecordTheSaveCreatesOneWithTheCodesInForce)
+{
+    const ConfFolder folder;
+    folder.makeConf();
+    TSmileyPalette palette;
+    TConfigRecord record;
+    ConfigStore store;
+    EXPECT_EQ(failureOf([&] { store.load(record, palette); }), "File not found");
+    palette.SetCode(3, "edited");
+    EXPECT_EQ(failureOf([&] { store.save(record, palette); }), QString());
+
+    QList<QByteArray> expected = builtInCodes();
+    expected[3] = "edited";
+    EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), recordBytes(recordWithCodes(expected)));
+    EXPECT_EQ(QDir(folder.confPath(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{"configuration.pmc"});
+}
+
+TEST(ConfigStore, WithoutAConfFolderTheSaveFailsAndCreatesNothing)
+{
+    const ConfFolder folder;
+    TSmileyPalette palette;
+    TConfigRecord record;
+    EXPECT_EQ(failureOf([&] { ConfigStore().save(record, palette); }), "Invalid filename");
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// The codes read stay in the file when a picture failed, except those the user edited.
+TEST(ConfigStore, CodesReadButNeverAppliedSurviveTheSave)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    TConfigRecord record = recordWithCodes(userCodes());
+    setEntryCode(record, 4, ":code4: with a tail");
+    setEntryCode(record, 4, userCodes()[4]);
+    folder.write(QStringLiteral("configuration.pmc"), recordBytes(record));
+    folder.write(QStringLiteral("5.bmp"), "not a picture");
+
+    TSmileyPalette palette;
+    TConfigRecord loaded;
+    ConfigStore store;
+    EXPECT_EQ(failureOf([&] { store.load(loaded, palette); }), "Bitmap image is not valid");
+    ASSERT_EQ(codeKinds(palette), "bbbbbbbbbbbbbbbb");
+    palette.SetCode(2, "mine");
+    palette.SetCode(7, "");
+    store.save(loaded, palette);
+
+    setEntryCode(record, 2, "mine");
+    setEntryCode(record, 7, "");
+    EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), recordBytes(record));
+}
+
+TEST(ConfigStore, ARecordThatCannotBeWrittenIsReportedAndLeftAsItWas)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    const QString name = QStringLiteral("configuration.pmc");
+    const QByteArray before = folder.read(name);
+    QFile::setPermissions(folder.confPath(name), QFile::ReadOwner | QFile::ReadOther);
+    const QString outcome = runRestricted({true, {}, {}}, [] {
+        TSmileyPalette palette;
+        TConfigRecord record;
+        palette.SetCode(0, "new");
+        return failureOf([&] { ConfigStore().save(record, palette); });
+    });
+    EXPECT_EQ(outcome, "File access denied");
+    EXPECT_EQ(folder.read(name), before);
+    EXPECT_EQ(QDir(folder.confPath(QString())).entryList(QDir::Files | QDir::Hidden).size(), SmileyCount + 1);
+}
