@@ -29,7 +29,9 @@ public:
     // surface, clipped to it. With transparent set, every pixel of the picture's
     // bottom-left pixel's colour is left out (see maskedPicture: pass a picture that
     // has been through it); otherwise the picture is drawn opaque. Only the drawn
-    // area is scheduled for repainting.
+    // area is scheduled for repainting (several draws before the next paint: their
+    // bounding rectangle). A draw that falls wholly outside the surface, or of a null
+    // picture, does nothing at all.
     void drawPicture(QPoint pixel, const QImage &picture, bool transparent);
     // The picture prepared for transparent drawing: ARGB with the background
     // (bottom-left pixel's colour) fully transparent. A null picture stays null.
@@ -73,6 +75,9 @@ private:
     void moveByKey(int key, bool extend);
     void followPointer(QPoint pixel);
     void extendTowardPointer();
+    void copyPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent);
+    void paintPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent);
+    void scheduleRepaint(const QRect &area);
     void paintCells(QPainter &painter, const QRect &area) const;
     void paintFocusRect(QPainter &painter) const;
 
@@ -80,6 +85,7 @@ private:
     QPoint current_{0, 0};
     QImage canvas_;
     QTimer autoScroll_; // extends the selection toward a pointer outside the grid every 60 ms
+    QRect pending_;       // covers every area scheduled for repainting since the last paint
     QPoint pointer_;      // the last pointer position seen while selecting
     bool selecting_ = false; // the left button went down on the grid and is still held
     bool focused_ = false;
