@@ -1,14 +1,18 @@
 // TfrmMain: builds the window, owns the drawing and the palette, handles every event.
 #include "Unit1.h"
 
+#include "export/SmileSource.h"
 #include "platform/AnsiText.h"
 #include "platform/CellGrid.h"
 #include "platform/GridDrawer.h"
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"
+#include "storage/ProjectFile.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -348,15 +352,35 @@ void TfrmMain::Image1Click()
 
 // ---- Project file ----
 
+namespace {
+
+FileDialogOptions projectDialog(const char *title)
+{
+    return {QLatin1String(title), QStringLiteral("Pelmora Project (*.pmp)"), QStringLiteral("pmp")};
+}
+
+} // namespace
+
 void TfrmMain::cmdSaveClick()
 {
     guard([&] {
+        const auto name = prompts_->saveFileName(this, projectDialog("Save project..."), lastProjectSaveName_);
+        if (!name)
+            return;
+        lastProjectSaveName_ = *name;
+        ProjectFile::saveProject(*name, Grid);
     });
 }
 
 void TfrmMain::cmdLoadClick()
 {
     guard([&] {
+        const auto name = prompts_->openFileName(this, projectDialog("Load project..."), lastProjectLoadName_);
+        if (!name)
+            return;
+        lastProjectLoadName_ = *name;
+        Grid.replaceCells(ProjectFile::loadProject(*name));
+        refreshView();
     });
 }
 
@@ -365,12 +389,23 @@ void TfrmMain::cmdLoadClick()
 void TfrmMain::cmdTXTClick()
 {
     guard([&] {
+        smileSource_ = BuildSmileSource(Grid, Palette);
+        const FileDialogOptions options{QStringLiteral("Save smile source..."), QStringLiteral("Text file (*.txt)"),
+                                        QStringLiteral("txt")};
+        const auto name = prompts_->saveFileName(this, options, lastTextName_);
+        if (!name)
+            return;
+        lastTextName_ = *name;
+        writeSmileSource(*name, smileSource_);
     });
 }
 
 void TfrmMain::cmdBufferClick()
 {
     guard([&] {
+        smileSource_ = BuildSmileSource(Grid, Palette);
+        // An empty text replaces the clipboard too, so nothing stale is pasted as the drawing.
+        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(smileSource_));
     });
 }
 
