@@ -2,6 +2,7 @@
 #include "export/SmileSource.h"
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
+#include "support/RestrictedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -72,47 +69,24 @@ QString failureOf(const std::function<void()> &action)
     return QString();
 }
 
-// Runs action in a forked child after prepare, and returns what failureOf says
-// there; lets a test change the process's user or limits without touching the runner.
-QString failureInChild(const std::function<void()> &prepare, const std::function<void()> &action)
+// What failureOf says about action in a forked child under restrictions.
+QString failureInChild(const ChildRestrictions &restrictions, const std::function<void()> &action)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return QStringLiteral("<no pipe>");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(channel[0]);
-        ::alarm(30);
-        prepare();
-        const QByteArray text = failureOf(action).toUtf8();
-        const bool sent = ::write(channel[1], text.constData(), size_t(text.size())) == text.size();
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    QByteArray text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QStringLiteral("<child failed, status %1>").arg(status);
-    return QString::fromUtf8(text);
+    return runRestricted(restrictions, [&] { return failureOf(action); });
 }
 
-void dropPrivileges()
+ChildRestrictions unprivileged()
 {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(2);
+    ChildRestrictions restrictions;
+    restrictions.unprivileged = true;
+    return restrictions;
 }
 
-void limitFileSize(rlim_t bytes)
+ChildRestrictions fileSizeLimit(rlim_t bytes)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        ::_exit(3);
+    ChildRestrictions restrictions;
+    restrictions.fileSizeLimit = bytes;
+    return restrictions;
 }
 
 class ProjectFileTest : public ::testing::Test {
@@ -192,12 +166,12 @@ TEST_F(ProjectFileTest, RefusesAReadOnlyFileEvenToRoot)
     ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ReadOther));
 
     // The file is readable by everyone, so only the demand to write can refuse it.
-    EXPECT_EQ(failureInChild(dropPrivileges, [&] {
+    EXPECT_EQ(failureInChild(unprivileged(), [&] {
                   if (readFile(file).size() != 40000)
                       throw FileError("unreadable");
               }),
               "");
-    EXPECT_EQ(failureInChild(dropPrivileges, [&] { ProjectFile::loadProject(file); }), "File access denied");
+    EXPECT_EQ(failureInChild(unprivileged(), [&] { ProjectFile::loadProject(file); }), "File access denied");
 }
 
 TEST_F(ProjectFileTest, ASaveThatFailsHalfWayLeavesTheOldFile)
@@ -214,9 +188,9 @@ TEST_F(ProjectFileTest, ASaveThatFailsHalfWayLeavesTheOldFile)
     const QByteArray newText = BuildSmileSource(full, TSmileyPalette());
     ASSERT_GT(newText.size(), 1000);
 
-    EXPECT_EQ(failureInChild([] { limitFileSize(20000); }, [&] { ProjectFile::saveProject(project, full); }),
+    EXPECT_EQ(failureInChild(fileSizeLimit(20000), [&] { ProjectFile::saveProject(project, full); }),
               "Disk full");
-    EXPECT_EQ(failureInChild([] { limitFileSize(1000); }, [&] { writeSmileSource(text, newText); }), "Disk full");
+    EXPECT_EQ(failureInChild(fileSizeLimit(1000), [&] { writeSmileSource(text, newText); }), "Disk full");
 
     EXPECT_EQ(readFile(project), oldProject);
     EXPECT_EQ(readFile(text), oldText);
