@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -123,6 +125,17 @@ QImage smiley(QColor background, QColor face)
 
 // --- Selection by mouse ---
 
+// Press at the first point, move through the others, release at the last.
+std::function<void(CellGrid *)> drag(QList<QPoint> path)
+{
+    return [=](CellGrid *grid) {
+        QTest::mousePress(grid, Qt::LeftButton, {}, path.first());
+        for (const QPoint &p : path.mid(1))
+            QTest::mouseMove(grid, p);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, path.last());
+    };
+}
+
 struct MouseCase {
     const char *name;
     std::function<void(CellGrid *)> gesture;
@@ -138,21 +151,8 @@ TEST(CellGridMouse, GesturesLeaveTheSelectionAndReportEveryRelease)
         {"click", [=](CellGrid *g) { mouseClick(g, left, {}, centre(4, 7)); }, cells({4, 7}, {4, 7}), {left}},
         {"click on a grid line belongs to the cell before it",
          [=](CellGrid *g) { mouseClick(g, left, {}, QPoint(33, 50)); }, cells({1, 2}, {1, 2}), {left}},
-        {"drag",
-         [=](CellGrid *g) {
-             mousePress(g, left, {}, centre(2, 3));
-             mouseMove(g, centre(3, 3));
-             mouseMove(g, centre(5, 4));
-             mouseRelease(g, left, {}, centre(5, 4));
-         },
-         cells({2, 3}, {5, 4}), {left}},
-        {"drag back past the pressed cell",
-         [=](CellGrid *g) {
-             mousePress(g, left, {}, centre(5, 5));
-             mouseMove(g, centre(8, 8));
-             mouseMove(g, centre(3, 2));
-             mouseRelease(g, left, {}, centre(3, 2));
-         },
+        {"drag", drag({centre(2, 3), centre(3, 3), centre(5, 4)}), cells({2, 3}, {5, 4}), {left}},
+        {"drag back past the pressed cell", drag({centre(5, 5), centre(8, 8), centre(3, 2)}),
          cells({3, 2}, {5, 5}), {left}},
         {"shift click extends from the current cell",
          [=](CellGrid *g) {
@@ -404,6 +404,59 @@ TEST(CellGridCanvas, DrawingIsClippedToTheSurface)
     EXPECT_EQ(qAlpha(canvas.pixel(420, 13)), 0);
 }
 
+// Every channel within one step of the other image's (rounding differs).
+bool closeTo(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1
+                || std::abs(qBlue(p) - qBlue(q)) > 1 || std::abs(qAlpha(p) - qAlpha(q)) > 1)
+                return false;
+        }
+    return true;
+}
+
+TEST(CellGridCanvas, DrawsAsQPainterWouldForEveryFormatAndAlpha)
+{
+    // A canvas with opaque, half-covered and empty parts to draw over.
+    QImage backdrop(ViewPixels, ViewPixels, QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(Qt::transparent);
+    for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < 60; ++y)
+            backdrop.setPixelColor(x, y, QColor(4 * x, 4 * y, 100, x < 30 ? 255 : 128));
+
+    QImage graded(40, 40, QImage::Format_ARGB32);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            graded.setPixelColor(x, y, QColor(6 * x, 200, 6 * y, (x * 40 + y) % 256));
+    const struct {
+        const char *name;
+        QImage picture;
+        bool transparent;
+    } cases[] = {
+        {"premultiplied, blended", graded.convertToFormat(QImage::Format_ARGB32_Premultiplied), true},
+        {"premultiplied, copied", graded.convertToFormat(QImage::Format_ARGB32_Premultiplied), false},
+        {"RGB32, copied", graded.convertToFormat(QImage::Format_RGB32), false},
+        {"ARGB32, blended", graded, true},
+        {"RGB888, copied", graded.convertToFormat(QImage::Format_RGB888), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CellGrid grid;
+        grid.drawPicture({0, 0}, backdrop, false);
+        grid.drawPicture({25, 25}, c.picture, c.transparent);
+
+        QImage expected = backdrop;
+        QPainter painter(&expected);
+        if (!c.transparent)
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(25, 25), c.picture);
+        painter.end();
+        EXPECT_TRUE(closeTo(grid.canvas(), expected));
+    }
+}
+
 // Records the regions Qt asks the grid to paint.
 struct PaintSpy : QObject {
     QList<QRegion> regions;
@@ -433,6 +486,16 @@ TEST(CellGridCanvas, OnlyTheDrawnAreaIsRepaintedAndANoOpDrawRepaintsNothing)
     h.grid->drawPicture(QPoint(100, 100), red, false);
     QTest::qWait(20);
     EXPECT_EQ(spy.regions, QList<QRegion>{QRegion(100, 100, 16, 16)});
+
+    // Draws before one paint share it, within their bounding rectangle.
+    spy.regions.clear();
+    h.grid->drawPicture(QPoint(0, 0), red, false);
+    h.grid->drawPicture(QPoint(50, 30), red, false);
+    QTest::qWait(20);
+    ASSERT_EQ(spy.regions.size(), 1);
+    EXPECT_TRUE(spy.regions[0].contains(QRect(0, 0, 16, 16)));
+    EXPECT_TRUE(spy.regions[0].contains(QRect(50, 30, 16, 16)));
+    EXPECT_EQ(spy.regions[0].boundingRect(), QRect(0, 0, 66, 46));
 }
 
 // --- The control's own repaints clear the canvas ---
