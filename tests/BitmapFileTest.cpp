@@ -1,6 +1,7 @@
 // Bitmap pictures: the public test suite, hand-made headers, and no undefined pixel (checked under valgrind).
 #include "storage/BitmapFile.h"
 #include "storage/FileError.h"
+#include "support/FailureText.h"
 #include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,6 @@ const QSet<QString> Refused = {
     "bmpsuite/q/rgba64.bmp",      "bmpsuite/x/ba-bm.bmp",         "edge/png_renamed.bmp",
     "edge/truncated20.bmp",
 };
-
-template <class Action>
-QString failureOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const FileError &e) {
-        return e.text();
-    }
-    return QString();
-}
 
 QImage asDrawn(const QImage &picture)
 {

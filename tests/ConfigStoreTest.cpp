@@ -2,6 +2,7 @@
 #include "storage/ConfigStore.h"
 #include "storage/FileError.h"
 #include "support/ConfFolder.h"
+#include "support/FailureText.h"
 #include "support/QStringPrinting.h"
 #include "support/RestrictedChild.h"
 
@@ -34,17 +35,6 @@ QList<QByteArray> builtInCodes()
     for (int i = 0; i < SmileyCount; ++i)
         codes << TSmileyPalette::builtInCode(i);
     return codes;
-}
-
-template <class Action>
-QString failureOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const FileError &e) {
-        return e.text();
-    }
-    return QString();
 }
 
 // One letter per slot: N the slot's numberedPicture, B its built-in picture, 0 an empty
