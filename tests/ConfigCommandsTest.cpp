@@ -1,0 +1,126 @@
+// The configuration through the window: loaded at start-up, reported once on failure, saved at close.
+#include "platform/AnsiText.h"
+#include "support/ConfFolder.h"
+#include "support/QStringPrinting.h"
+#include "support/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QList<QByteArray> userCodes()
+{
+    QList<QByteArray> codes;
+    for (int i = 0; i < SmileyCount; ++i)
+        codes << "user" + QByteArray::number(i);
+    return codes;
+}
+
+// The record holds userCodes(); pictures 1..16 are numberedPicture(0..15), except
+// that picture badPicture (if any) is not a bitmap.
+void fillConf(const ConfFolder &folder, int badPicture = 0)
+{
+    folder.write(QStringLiteral("configuration.pmc"), recordBytes(recordWithCodes(userCodes())));
+    for (int n = 1; n <= SmileyCount; ++n)
+        folder.write(QStringLiteral("%1.bmp").arg(n), n == badPicture ? QByteArray("GIF89a") : bmpBytes(numberedPicture(n - 1)));
+}
+
+QStringList toolTips(const TfrmMain &window)
+{
+    QStringList tips;
+    for (const PictureButton *image : window.img)
+        tips << image->toolTip();
+    return tips;
+}
+
+QStringList asToolTips(const QList<QByteArray> &codes)
+{
+    QStringList tips;
+    for (const QByteArray &code : codes)
+        tips << AnsiText::toUnicode(code);
+    return tips;
+}
+
+QList<QByteArray> builtInCodes()
+{
+    QList<QByteArray> codes;
+    for (int i = 0; i < SmileyCount; ++i)
+        codes << TSmileyPalette::builtInCode(i);
+    return codes;
+}
+
+} // namespace
+
+TEST(ConfigCommands, AStartUpFailureIsReportedOnceAndTheWindowWorks)
+{
+    const ConfFolder folder;
+    fillConf(folder, 3);
+    WindowHarness h;
+    EXPECT_EQ(h.script->errors, QStringList{"Bitmap image is not valid"});
+    EXPECT_EQ(toolTips(h.window), asToolTips(builtInCodes()));
+    for (int i = 0; i < SmileyCount; ++i)
+        EXPECT_TRUE(samePixels(h.window.img[i]->picture(), i < 2 ? numberedPicture(i) : TSmileyPalette::builtInPicture(i))) << i;
+
+    h.pick(1);
+    h.click({4, 5});
+    h.tick();
+    EXPECT_EQ(h.canvasCell(4, 5), CanvasCell::masked(numberedPicture(1)));
+
+    // The codes read were never applied, and the user edited none: the file keeps them all.
+    h.window.close();
+    EXPECT_EQ(h.script->errors.size(), 1);
+    EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), recordBytes(recordWithCodes(userCodes())));
+}
+
+TEST(ConfigCommands, CodesLoadedEditedAndSavedAtCloseComeBackNextTime)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    QList<QByteArray> expected = userCodes();
+    {
+        WindowHarness h;
+        EXPECT_EQ(h.script->errors, QStringList());
+        EXPECT_EQ(toolTips(h.window), asToolTips(userCodes()));
+        EXPECT_TRUE(samePixels(h.window.img[15]->picture(), numberedPicture(15)));
+
+        h.script->codes.push_back(QStringLiteral("Привет"));
+        QTest::mouseDClick(h.window.img[2], Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(h.script->codePromptStartTexts, QStringList{"user2"});
+        expected[2] = AnsiText::fromUnicode(QStringLiteral("Привет"));
+        h.window.close();
+        EXPECT_EQ(h.script->errors, QStringList());
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), recordBytes(recordWithCodes(expected)));
+
+    WindowHarness next;
+    EXPECT_EQ(toolTips(next.window), asToolTips(expected));
+}
+
+TEST(ConfigCommands, WithoutAConfFolderBothEndsReportAndTheWindowStillCloses)
+{
+    const ConfFolder folder;
+    WindowHarness h;
+    EXPECT_EQ(h.script->errors, QStringList{"Invalid filename"});
+    EXPECT_EQ(toolTips(h.window), asToolTips(builtInCodes()));
+    EXPECT_TRUE(h.window.close());
+    EXPECT_FALSE(h.window.isVisible());
+    EXPECT_EQ(h.script->errors, (QStringList{"Invalid filename", "Invalid filename"}));
+    EXPECT_FALSE(QFile::exists(folder.confPath(QString())));
+}
+
+TEST(ConfigCommands, WithTheFolderButNoRecordTheCloseCreatesItWithTheCodesInForce)
+{
+    const ConfFolder folder;
+    folder.makeConf();
+    WindowHarness h;
+    EXPECT_EQ(h.script->errors, QStringList{"File not found"});
+    h.script->codes.push_back(QStringLiteral("mine"));
+    h.window.imgDblClick(9);
+    h.window.close();
+    QList<QByteArray> expected = builtInCodes();
+    expected[9] = "mine";
+    EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), recordBytes(recordWithCodes(expected)));
+}
