@@ -16,7 +16,9 @@ QByteArray encodeProject(const TProjectGrid::Cells &cells)
 
 TProjectGrid::Cells decodeProject(QByteArrayView bytes)
 {
-    Q_ASSERT(bytes.size() >= FileBytes);
+    // Reading past a short block would take cells from beyond the caller's bytes.
+    if (bytes.size() < FileBytes)
+        qFatal("decodeProject: %lld bytes, a project needs %lld", qlonglong(bytes.size()), qlonglong(FileBytes));
     TProjectGrid::Cells cells;
     qFromLittleEndian<qint32>(bytes.data(), GridCells, cells.data());
     return cells;

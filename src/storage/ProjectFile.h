@@ -17,7 +17,8 @@ constexpr qsizetype FileBytes = GridCells * CellBytes; // 40,000
 
 QByteArray encodeProject(const TProjectGrid::Cells &cells);
 
-// bytes must hold at least FileBytes; those after the first FileBytes are ignored.
+// bytes must hold at least FileBytes (fewer is a programming error that stops the
+// program); those after the first FileBytes are ignored.
 TProjectGrid::Cells decodeProject(QByteArrayView bytes);
 
 // Replaces the file at path whole, or leaves it as it was when the write fails; a
