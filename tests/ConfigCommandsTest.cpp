@@ -44,14 +44,6 @@ QStringList asToolTips(const QList<QByteArray> &codes)
     return tips;
 }
 
-QList<QByteArray> builtInCodes()
-{
-    QList<QByteArray> codes;
-    for (int i = 0; i < SmileyCount; ++i)
-        codes << TSmileyPalette::builtInCode(i);
-    return codes;
-}
-
 } // namespace
 
 TEST(ConfigCommands, AStartUpFailureIsReportedOnceAndTheWindowWorks)

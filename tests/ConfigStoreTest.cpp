@@ -29,14 +29,6 @@ QList<QByteArray> userCodes()
     return codes;
 }
 
-QList<QByteArray> builtInCodes()
-{
-    QList<QByteArray> codes;
-    for (int i = 0; i < SmileyCount; ++i)
-        codes << TSmileyPalette::builtInCode(i);
-    return codes;
-}
-
 // One letter per slot: N the slot's numberedPicture, B its built-in picture, 0 an empty
 // picture, ? anything else.
 QString pictureKinds(const TSmileyPalette &palette)

@@ -47,6 +47,14 @@ QByteArray ConfFolder::read(const QString &name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+QList<QByteArray> builtInCodes()
+{
+    QList<QByteArray> codes;
+    for (int i = 0; i < SmileyCount; ++i)
+        codes << TSmileyPalette::builtInCode(i);
+    return codes;
+}
+
 TConfigRecord recordWithCodes(const QList<QByteArray> &codes)
 {
     TConfigRecord record;

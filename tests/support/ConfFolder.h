@@ -31,6 +31,8 @@ private:
     QString previous_;
 };
 
+// The sixteen built-in codes in slot order.
+QList<QByteArray> builtInCodes();
 // A record whose entry i holds codes[i]; later entries are zeros.
 TConfigRecord recordWithCodes(const QList<QByteArray> &codes);
 QByteArray recordBytes(const TConfigRecord &record);
