@@ -49,10 +49,10 @@ public:
 
 signals:
     // The release of any mouse button over the grid, after the selection holds its
-    // final rectangle.
+    // final rectangle. A double click reports two releases.
     void mouseReleased(Qt::MouseButton button);
     // The control repainted these view cells itself, clearing the canvas there; what
-    // the program drew in them is gone.
+    // the program drew in them is gone. One change may report several rectangles.
     void canvasCleared(QRect cells);
 
 protected:

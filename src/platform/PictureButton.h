@@ -25,9 +25,9 @@ signals:
     // A left press and release inside the box.
     void clicked();
     // A double click reaches the program as one clicked() followed by doubleClicked():
-    // the second press of the pair (which a real platform delivers before the double
-    // click event, and QTest does not) only starts the double click, and the release
-    // after it completes no click.
+    // the second press of the pair (which X11 delivers before the double-click event,
+    // and QTest does not) only starts the double click, and the release after it
+    // completes no click.
     void doubleClicked();
 
 protected:
