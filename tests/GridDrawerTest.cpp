@@ -1,0 +1,250 @@
+// DrawGrid's record of what each view cell shows, checked against a reference that
+// draws all 10,000 cells at every tick: random sessions of stamps, erases, scrolls,
+// selection moves, New, loads and new pictures must leave the same canvas, pixel for pixel.
+#include "support/WindowHarness.h"
+
+#include "platform/GridDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+// The canvas as drawing every cell at every tick leaves it: it sees the same blanks
+// and the same repaints by the control as the window's canvas, and draws the whole
+// grid literally at each tick.
+struct ReferenceCanvas {
+    QImage image{ViewPixels, ViewPixels, QImage::Format_ARGB32_Premultiplied};
+
+    ReferenceCanvas() { image.fill(Qt::transparent); }
+
+    void clear(QRect cells)
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(CellGrid::cellArea(cells), Qt::transparent);
+    }
+
+    void blank(QRect cells)
+    {
+        QPainter painter(&image);
+        for (int c = cells.left(); c <= cells.right(); ++c)
+            for (int r = cells.top(); r <= cells.bottom(); ++r)
+                painter.drawImage(cellPixel(c, r), TSmileyPalette::eraserPicture());
+    }
+
+    void drawGrid(const TProjectGrid &grid, const TSmileyPalette &palette, ViewOrigin origin)
+    {
+        std::array<QImage, SmileyCount> pictures;
+        for (int i = 0; i < SmileyCount; ++i)
+            pictures[i] = transparentBackground(palette.Picture(i));
+        QPainter painter(&image);
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (isSmiley(grid.Cell(x, y)))
+                    painter.drawImage(cellPixel(x - origin.column, y - origin.row), pictures[grid.Cell(x, y)]);
+    }
+};
+
+struct Session {
+    ReferenceCanvas reference; // first: the window still reports repaints while it is destroyed
+    WindowHarness h;
+    std::mt19937 random;
+    bool largePictures;
+    QStringList steps; // what happened, for the failure message
+
+    Session(unsigned seed, bool largePictures) : random(seed), largePictures(largePictures)
+    {
+        QObject::connect(h.window.StringGrid, &CellGrid::canvasCleared,
+                         [this](QRect cells) { reference.clear(cells); });
+    }
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+    QPoint anyCell() { return {below(ViewCells), below(ViewCells)}; }
+    TfrmMain &w() { return h.window; }
+
+    void stamp(Qt::MouseButton button)
+    {
+        if (button == Qt::LeftButton) {
+            const SmileyIndex slot = below(6) == 0 ? EmptyCell : below(SmileyCount);
+            h.pick(slot);
+            const QPoint from = anyCell(), to = below(3) == 0 ? from : anyCell();
+            h.drag(from, to);
+            steps << QStringLiteral("stamp %1 (%2,%3)-(%4,%5)").arg(slot).arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y());
+        } else {
+            h.click(anyCell(), button);
+            steps << QStringLiteral("right click");
+        }
+        if (w().Palette.CurrentSmiley() == EmptyCell) {
+            const Selection s = w().StringGrid->selection();
+            reference.blank(QRect(QPoint(s.Left, s.Top), QPoint(s.Right, s.Bottom)));
+        }
+    }
+
+    void scroll()
+    {
+        QScrollBar *bar = below(2) ? w().sbHor : w().sbVer;
+        const int value = below(4) == 0 ? below(GridSize) : bar->value() + below(5) - 2;
+        const int before = bar->value();
+        bar->setValue(value);
+        if (bar->value() != before)
+            reference.blank(wholeView());
+        steps << QStringLiteral("%1 to %2").arg(bar->objectName()).arg(bar->value());
+    }
+
+    void moveSelection()
+    {
+        const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
+        QTest::keyClick(w().StringGrid, Qt::Key(keys[below(6)]), below(2) ? Qt::ShiftModifier : Qt::NoModifier);
+        steps << QStringLiteral("key");
+    }
+
+    void startOver()
+    {
+        QTest::mouseClick(w().cmdNew, Qt::LeftButton);
+        steps << QStringLiteral("New");
+    }
+
+    // As a project load does it.
+    void load()
+    {
+        TProjectGrid::Cells cells;
+        const int fill = below(4);
+        for (SmileyIndex &cell : cells) {
+            const int roll = below(20);
+            cell = roll < 3 * fill ? below(SmileyCount) : roll == 19 ? 17 + below(1000) : EmptyCell;
+        }
+        w().Grid.replaceCells(cells);
+        w().refreshView();
+        reference.drawGrid(w().Grid, w().Palette, w().origin());
+        steps << QStringLiteral("load");
+    }
+
+    // Pictures larger than a cell overlap their neighbours; sessions with them also go
+    // back to cell-sized pictures now and then.
+    void replacePicture()
+    {
+        const int slot = below(SmileyCount);
+        const QColor background(below(256), below(256), below(256)), face(below(256), below(256), below(256));
+        QImage picture;
+        switch (below(largePictures ? 8 : 5)) {
+        case 0: picture = TSmileyPalette::builtInPicture(slot); break;
+        case 1: picture = testPicture(QSize(16, 16), background, face); break;
+        case 2: picture = testPicture(QSize(15, 15), background, face); break;
+        case 3: break; // a zero-byte file: an empty picture that draws nothing
+        case 4: case 5:
+            for (int i = 0; i < SmileyCount; ++i)
+                setPicture(i, TSmileyPalette::builtInPicture(i));
+            steps << QStringLiteral("built-in pictures");
+            return;
+        default: picture = spilling(background, face); break;
+        }
+        setPicture(slot, picture);
+        steps << QStringLiteral("picture %1: %2 x %3").arg(slot).arg(picture.width()).arg(picture.height());
+    }
+
+    void setPicture(int slot, const QImage &picture)
+    {
+        w().Palette.SetPicture(slot, picture);
+        w().showSlot(slot);
+    }
+
+    // 20 x 20, opaque to its edges except for a lattice of background pixels.
+    static QImage spilling(QColor background, QColor face)
+    {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                picture.setPixelColor(x, y, (x + y) % 3 == 0 ? background : face);
+        picture.setPixelColor(0, 19, background);
+        return picture;
+    }
+
+    void tick()
+    {
+        h.tick();
+        reference.drawGrid(w().Grid, w().Palette, w().origin());
+        steps << QStringLiteral("tick");
+    }
+
+    void step()
+    {
+        const int roll = below(100);
+        if (roll < 30) stamp(Qt::LeftButton);
+        else if (roll < 34) stamp(Qt::RightButton);
+        else if (roll < 46) scroll();
+        else if (roll < 54) moveSelection();
+        else if (roll < 56) startOver();
+        else if (roll < 60) load();
+        else if (roll < 65) replacePicture();
+        else tick();
+    }
+};
+
+} // namespace
+
+TEST(DrawGrid, GivesThePixelsOfDrawingEveryCellAtEveryTick)
+{
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        Session session(seed, seed % 2 == 0);
+        for (int i = 0; i < 500; ++i) {
+            session.step();
+            if (session.steps.constLast() != QLatin1String("tick"))
+                continue;
+            ASSERT_TRUE(session.w().StringGrid->canvas() == session.reference.image)
+                << "seed " << seed << ", step " << i << ", last steps:\n  "
+                << session.steps.mid(std::max<qsizetype>(0, session.steps.size() - 12)).join("\n  ").toStdString();
+        }
+    }
+}
+
+TEST(DrawGrid, APictureLargerThanACellSpillsIntoTheViewFromOutsideIt)
+{
+    Session session(0, true);
+    TfrmMain &w = session.w();
+    QImage large(20, 20, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    large.setPixelColor(0, 19, Qt::white);
+    w.Palette.SetPicture(5, large);
+    w.Grid.StampSelection({0, 0, 0, 0}, {9, 9}, 5); // grid cell (9, 9), left of and above the view
+    w.sbHor->setValue(10);
+    w.sbVer->setValue(10);
+    session.reference.blank(wholeView());
+    session.tick();
+    EXPECT_TRUE(w.StringGrid->canvas() == session.reference.image);
+    // The picture's blue block reaches 3 pixels into view cell (0, 0).
+    EXPECT_EQ(w.StringGrid->canvas().pixelColor(1, 1), QColor(Qt::blue));
+}
+
+// The cell's record from before a spell of large pictures must not outlive it: there
+// the cell took another picture, and when it gets its first one back, that one must
+// be drawn again.
+TEST(DrawGrid, ForgetsWhatCellsShowedBeforeASpellOfLargePictures)
+{
+    Session session(0, true);
+    TfrmMain &w = session.w();
+    const auto stampAt33 = [&](SmileyIndex slot) {
+        session.h.pick(slot);
+        session.h.click({3, 3}, Qt::RightButton); // the selection stays, so the control repaints nothing
+    };
+    session.h.pick(1);
+    session.h.click({3, 3}); // selects the cell, away from the eraser
+    session.setPicture(1, testPicture(QSize(16, 16), Qt::white, Qt::red));
+    session.setPicture(3, testPicture(QSize(16, 16), Qt::white, Qt::green));
+    stampAt33(1);
+    session.tick();
+    session.setPicture(2, Session::spilling(Qt::white, Qt::blue)); // a spell of large pictures
+    stampAt33(3);
+    session.tick();
+    stampAt33(1);
+    session.setPicture(2, TSmileyPalette::builtInPicture(2)); // and back
+    session.tick();
+    EXPECT_TRUE(w.StringGrid->canvas() == session.reference.image);
+    EXPECT_EQ(w.StringGrid->canvas().pixelColor(3 * 17 + 8, 3 * 17 + 8), QColor(Qt::red));
+}

@@ -1,0 +1,85 @@
+// The shown main window for GUI tests, and what canvas cells are expected to hold.
+#include "support/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+WindowHarness::WindowHarness()
+{
+    window.Timer->stop();
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void WindowHarness::pick(SmileyIndex slot)
+{
+    PictureButton *image = isSmiley(slot) ? window.img[slot] : window.Zero;
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+void WindowHarness::drag(QPoint fromCell, QPoint toCell, Qt::MouseButton button)
+{
+    const QPoint from = centre(fromCell.x(), fromCell.y());
+    const QPoint to = centre(toCell.x(), toCell.y());
+    QTest::mousePress(window.StringGrid, button, {}, from);
+    if (to != from)
+        QTest::mouseMove(window.StringGrid, to);
+    QTest::mouseRelease(window.StringGrid, button, {}, to);
+}
+
+QImage WindowHarness::canvasCell(int c, int r) const
+{
+    return window.StringGrid->canvas().copy(c * CellPitch, r * CellPitch, CellPixels, CellPixels);
+}
+
+namespace CanvasCell {
+
+QImage clear()
+{
+    QImage cell(CellPixels, CellPixels, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::transparent);
+    return cell;
+}
+
+QImage blank()
+{
+    QImage cell(CellPixels, CellPixels, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::white);
+    return cell;
+}
+
+QImage masked(const QImage &picture, const QImage &under)
+{
+    QImage cell = under;
+    QPainter(&cell).drawImage(0, 0, transparentBackground(picture));
+    return cell;
+}
+
+} // namespace CanvasCell
+
+QImage transparentBackground(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == background)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return image;
+}
+
+QImage testPicture(QSize size, QColor background, QColor face)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(background);
+    for (int y = size.height() / 4; y < size.height() * 3 / 4; ++y)
+        for (int x = size.width() / 4; x < size.width() * 3 / 4; ++x)
+            picture.setPixelColor(x, y, face);
+    return picture;
+}

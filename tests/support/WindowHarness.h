@@ -1,0 +1,49 @@
+// The main window shown and active with scripted prompts, its timer stopped so a test
+// decides when a tick happens, and helpers for real mouse input and canvas checks.
+#pragma once
+
+#include "Unit1.h"
+#include "platform/CellGrid.h"
+#include "platform/PictureButton.h"
+#include "support/FakePrompts.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <memory>
+
+struct WindowHarness {
+    std::shared_ptr<PromptScript> script = std::make_shared<PromptScript>();
+    TfrmMain window{std::make_unique<FakePrompts>(script)};
+
+    WindowHarness();
+
+    // The centre of view cell (c, r) in the grid control.
+    static QPoint centre(int c, int r) { return {c * CellPitch + 8, r * CellPitch + 8}; }
+    // A click on img1..img16 (slot 0..15) or on the eraser (16).
+    void pick(SmileyIndex slot);
+    // Press on one view cell, move to the other and release there.
+    void drag(QPoint fromCell, QPoint toCell, Qt::MouseButton button = Qt::LeftButton);
+    void click(QPoint cell, Qt::MouseButton button = Qt::LeftButton) { drag(cell, cell, button); }
+    void tick() { window.TimerTimer(); }
+
+    // The 16 x 16 pixels of view cell (c, r) on the canvas.
+    QImage canvasCell(int c, int r) const;
+};
+
+// Pictures as the canvas holds them (premultiplied ARGB, 16 x 16).
+namespace CanvasCell {
+// Nothing drawn since the control last repainted the cell.
+QImage clear();
+// The eraser's opaque white.
+QImage blank();
+// picture drawn with its bottom-left pixel's colour left out, over what was there.
+QImage masked(const QImage &picture, const QImage &under = clear());
+} // namespace CanvasCell
+
+// picture as ARGB with every pixel of its bottom-left pixel's colour fully transparent.
+QImage transparentBackground(const QImage &picture);
+
+// A picture of size filled with background (its bottom-left pixel) and a face colour
+// block in the middle.
+QImage testPicture(QSize size, QColor background, QColor face);
