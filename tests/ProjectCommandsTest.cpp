@@ -5,6 +5,7 @@
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"
 #include "support/FakePrompts.h"
+#include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 #include "export/SmileSource.h"
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
+#include "support/FailureText.h"
+#include "support/QStringPrinting.h"
 #include "support/RestrictedChild.h"
 
 #include <gtest/gtest.h>
@@ -56,17 +58,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// The text of the FileError that action raises, or "" when it succeeds.
-QString failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const FileError &error) {
-        return error.text();
-    }
-    return QString();
 }
 
 // What failureOf says about action in a forked child under restrictions.
