@@ -270,13 +270,30 @@ TEST(CellGridKeys, KeysAndWheelMoveOrExtendWithoutARelease)
 
 // --- Dragging out of the grid ---
 
+// Every anchor the grid passes through, in order.
+struct AnchorTrail {
+    QList<QPoint> anchors;
+    QMetaObject::Connection connection;
+    explicit AnchorTrail(CellGrid *grid)
+    {
+        anchors << grid->anchorCell();
+        connection = QObject::connect(grid, &CellGrid::canvasCleared, [this, grid] {
+            if (anchors.last() != grid->anchorCell())
+                anchors << grid->anchorCell();
+        });
+    }
+    ~AnchorTrail() { QObject::disconnect(connection); }
+};
+
 TEST(CellGridAutoExtend, OneCellPer60MsTowardThePointerUpToTheEdge)
 {
     Harness h;
     QTest::mousePress(h.grid, Qt::LeftButton, {}, centre(20, 10));
+    AnchorTrail trail(h.grid);
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseMove(h.grid, QPoint(ViewPixels + 30, centre(0, 12).y()));
+    const QPoint outsideRight(ViewPixels + 30, centre(0, 12).y());
+    QTest::mouseMove(h.grid, outsideRight);
     // The row follows the pointer at once; the column waits for the timer.
     EXPECT_EQ(h.grid->anchorCell(), QPoint(20, 12));
 
@@ -288,9 +305,9 @@ TEST(CellGridAutoExtend, OneCellPer60MsTowardThePointerUpToTheEdge)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.grid->anchorCell().x() == 24; }, 2000));
     QTest::qWait(130);
-    EXPECT_EQ(h.grid->anchorCell(), QPoint(24, 12)) << "never beyond the last cell";
-
-    QTest::mouseRelease(h.grid, Qt::LeftButton, {}, QPoint(ViewPixels + 30, centre(0, 12).y()));
+    QTest::mouseRelease(h.grid, Qt::LeftButton, {}, outsideRight);
+    const QList<QPoint> expected{{20, 10}, {20, 12}, {21, 12}, {22, 12}, {23, 12}, {24, 12}};
+    EXPECT_EQ(trail.anchors, expected) << "one cell at a time, never beyond the last";
     EXPECT_EQ(h.selection(), cells({20, 10}, {24, 12}));
     EXPECT_EQ(h.releases, QList<Qt::MouseButton>{Qt::LeftButton});
 }
@@ -299,15 +316,16 @@ TEST(CellGridAutoExtend, DiagonalThenBackInsideStopsTheTimer)
 {
     Harness h;
     QTest::mousePress(h.grid, Qt::LeftButton, {}, centre(3, 2));
+    AnchorTrail trail(h.grid);
     QTest::mouseMove(h.grid, QPoint(-40, -40));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.grid->anchorCell() != QPoint(3, 2); }, 1000));
-    EXPECT_EQ(h.grid->anchorCell(), QPoint(2, 1)) << "one cell along each axis per tick";
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.grid->anchorCell() == QPoint(0, 0); }, 2000));
+    QTest::qWait(130);
+    EXPECT_EQ(trail.anchors, (QList<QPoint>{{3, 2}, {2, 1}, {1, 0}, {0, 0}}));
 
     QTest::mouseMove(h.grid, centre(6, 5));
     EXPECT_EQ(h.grid->anchorCell(), QPoint(6, 5));
     QTest::qWait(150);
-    EXPECT_EQ(h.grid->anchorCell(), QPoint(6, 5));
+    EXPECT_EQ(h.grid->anchorCell(), QPoint(6, 5)) << "back inside, the timer stopped";
 
     // After the release, a pointer outside the grid moves nothing.
     QTest::mouseMove(h.grid, QPoint(-40, -40));
