@@ -2,23 +2,18 @@
 // writing those codes back must give the very same record.
 #include "storage/ConfigStore.h"
 
-#include <QGuiApplication>
-
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
 // Lives until the process ends: libFuzzer exits without unwinding.
-QGuiApplication *app = nullptr;
 TSmileyPalette *palette = nullptr;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app = new QGuiApplication(*argc, *argv);
     palette = new TSmileyPalette;
     return 0;
 }
