@@ -195,7 +195,7 @@ void TfrmMain::connectHandlers()
     connect(Zero, &PictureButton::clicked, this, &TfrmMain::ZeroClick);
     connect(Image1, &PictureButton::clicked, this, &TfrmMain::Image1Click);
     connect(StringGrid, &CellGrid::mouseReleased, this, &TfrmMain::StringGridMouseUp);
-    connect(StringGrid, &CellGrid::canvasCleared, this, [this](QRect cells) { drawer_->forget(cells); });
+    connect(StringGrid, &CellGrid::canvasCleared, this, [this](QRect cells) { drawer_->cleared(cells); });
     connect(sbVer, &QScrollBar::valueChanged, this, &TfrmMain::sbVerChange);
     connect(sbHor, &QScrollBar::valueChanged, this, &TfrmMain::sbHorChange);
     connect(cmdNew, &QPushButton::clicked, this, &TfrmMain::cmdNewClick);

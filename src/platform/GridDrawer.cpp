@@ -3,6 +3,24 @@
 
 #include "platform/CellGrid.h"
 
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QImage drawnOverBlank(const QImage &masked)
+{
+    if (masked.isNull())
+        return {};
+    QImage drawn = TSmileyPalette::eraserPicture().copy(QRect(QPoint(0, 0), masked.size()));
+    drawn = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter(&drawn).drawImage(0, 0, masked);
+    return drawn;
+}
+
+} // namespace
+
 void MaskedPictures::update(const TSmileyPalette &palette)
 {
     bool changed = false;
@@ -11,6 +29,7 @@ void MaskedPictures::update(const TSmileyPalette &palette)
         if (entry.ready && entry.generation == palette.pictureGeneration(i))
             continue;
         entry.masked = CellGrid::maskedPicture(palette.Picture(i));
+        entry.overBlank = drawnOverBlank(entry.masked);
         entry.generation = palette.pictureGeneration(i);
         entry.ready = true;
         changed = true;
@@ -32,23 +51,37 @@ void GridDrawer::draw(const TProjectGrid &grid, const TSmileyPalette &palette, V
 }
 
 // Every picture stays inside its own cell, so cells outside the view never reach the
-// surface and each view cell can be judged on its own.
+// surface, each view cell can be judged on its own, and the order of drawing is free:
+// row by row follows the grid's storage.
 void GridDrawer::drawChangedCells(const TProjectGrid &grid, ViewOrigin origin)
 {
     lastDrawsValid_ = false;
-    for (int c = 0; c < ViewCells && c + origin.column < GridSize; ++c) {
-        for (int r = 0; r < ViewCells && r + origin.row < GridSize; ++r) {
-            const SmileyIndex v = grid.Cell(c + origin.column, r + origin.row);
-            if (!isSmiley(v))
-                continue;
-            const Shown now{v, pictures_.generation(v)};
-            Shown &was = shownAt(c, r);
-            if (was == now)
-                continue;
-            view_.drawPicture(cellPixel(c, r), pictures_.picture(v), true);
-            was = now;
-        }
+    std::array<Shown, SmileyCount> pictureOf;
+    for (SmileyIndex v = 0; v < SmileyCount; ++v)
+        pictureOf[v] = {v, pictures_.generation(v)};
+    const int columns = std::min(ViewCells, GridSize - origin.column);
+    const int rows = std::min(ViewCells, GridSize - origin.row);
+    for (int r = 0; r < rows; ++r) {
+        const SmileyIndex *cells = &grid.cells()[(r + origin.row) * GridSize + origin.column];
+        for (int c = 0; c < columns; ++c)
+            if (isSmiley(cells[c]) && !(shownAt(c, r) == pictureOf[cells[c]]))
+                drawCell(c, r, pictureOf[cells[c]]);
     }
+}
+
+// Onto a clear or blank cell the picture is copied whole, already combined with what
+// is there, which is cheaper than masking it pixel by pixel.
+void GridDrawer::drawCell(int c, int r, Shown now)
+{
+    Shown &was = shownAt(c, r);
+    const QPoint pixel = cellPixel(c, r);
+    if (was.slot == Clear)
+        view_.drawPicture(pixel, pictures_.picture(now.slot), false);
+    else if (was.slot == Blank)
+        view_.drawPicture(pixel, pictures_.overBlank(now.slot), false);
+    else
+        view_.drawPicture(pixel, pictures_.picture(now.slot), true);
+    was = now;
 }
 
 // A picture larger than a cell covers parts of its neighbours, whose own drawing may
@@ -77,14 +110,19 @@ void GridDrawer::blank(QRect cells)
     for (int c = cells.left(); c <= cells.right(); ++c)
         for (int r = cells.top(); r <= cells.bottom(); ++r)
             view_.drawPicture(cellPixel(c, r), TSmileyPalette::eraserPicture(), false);
-    forget(cells);
+    record(cells, Blank);
 }
 
-void GridDrawer::forget(QRect cells)
+void GridDrawer::cleared(QRect cells)
+{
+    record(cells, Clear);
+}
+
+void GridDrawer::record(QRect cells, SmileyIndex state)
 {
     cells &= wholeView();
     for (int c = cells.left(); c <= cells.right(); ++c)
         for (int r = cells.top(); r <= cells.bottom(); ++r)
-            shownAt(c, r) = Shown{};
+            shownAt(c, r) = Shown{state, 0};
     lastDrawsValid_ = false;
 }

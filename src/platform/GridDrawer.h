@@ -28,6 +28,9 @@ public:
     void update(const TSmileyPalette &palette);
 
     const QImage &picture(SmileyIndex slot) const { return entries_[slot].masked; }
+    // The masked picture already drawn over the eraser's blank, to be copied opaque onto
+    // a blank cell with the same pixels as drawing it masked there.
+    const QImage &overBlank(SmileyIndex slot) const { return entries_[slot].overBlank; }
     quint64 generation(SmileyIndex slot) const { return entries_[slot].generation; }
     // Some picture is wider or taller than a cell, so it can cover neighbouring cells.
     bool spillsOverCells() const { return spills_; }
@@ -35,6 +38,7 @@ public:
 private:
     struct Entry {
         QImage masked;
+        QImage overBlank;
         quint64 generation = 0;
         bool ready = false;
     };
@@ -58,7 +62,7 @@ void drawEveryCell(const TProjectGrid &grid, ViewOrigin origin, Draw &&draw)
 // drawEveryCell followed by masked drawing, because a fixed sequence of masked draws
 // is idempotent: drawing a cell's picture again over its own last drawing changes
 // nothing, so only cells whose picture differs from their last one need drawing.
-// Whoever else paints over the canvas must say so through blank() or forget().
+// Whoever else paints over the canvas must say so through blank() or cleared().
 class GridDrawer {
 public:
     explicit GridDrawer(CellGrid &view) : view_(view) {}
@@ -67,13 +71,17 @@ public:
 
     // Draws the eraser's opaque picture over these view cells (the view's blank).
     void blank(QRect cells);
-    // These view cells' canvas was painted over by someone else.
-    void forget(QRect cells);
+    // The control repainted these view cells, clearing their canvas.
+    void cleared(QRect cells);
 
 private:
-    // A drawn picture: which slot, and which of its pictures. slot -1 is unknown.
+    // What a view cell's canvas holds: a slot's picture (which of its pictures, by
+    // generation) drawn last, or one of these states.
+    static constexpr SmileyIndex Unknown = -1;
+    static constexpr SmileyIndex Clear = -2;
+    static constexpr SmileyIndex Blank = -3;
     struct Shown {
-        SmileyIndex slot = -1;
+        SmileyIndex slot = Unknown;
         quint64 generation = 0;
         bool operator==(const Shown &other) const { return slot == other.slot && generation == other.generation; }
     };
@@ -84,8 +92,10 @@ private:
     };
 
     void drawChangedCells(const TProjectGrid &grid, ViewOrigin origin);
+    void drawCell(int c, int r, Shown now);
     void drawWhenListChanged(const TProjectGrid &grid, ViewOrigin origin);
     Shown &shownAt(int c, int r) { return shown_[r * ViewCells + c]; }
+    void record(QRect cells, SmileyIndex state);
 
     CellGrid &view_;
     MaskedPictures pictures_;

@@ -1,0 +1,202 @@
+// The grid view's tick with every cell a smiley, in three states: nothing changed since
+// the last tick, just scrolled by one, and the plain form that draws all 10,000 cells
+// clipped, with the ratios in the same run. With --idle=SECONDS it instead measures
+// the CPU the shown window uses while idle (run it on a real display, e.g. Xvfb).
+#include "Unit1.h"
+#include "platform/CellGrid.h"
+#include "platform/GridDrawer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class Work>
+double secondsOf(Work &&work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Answers every question with "cancel" and shows nothing, so start-up needs nobody.
+class SilentPrompts : public Prompts {
+public:
+    std::optional<QString> saveFileName(QWidget *, const FileDialogOptions &, const QString &) override { return {}; }
+    std::optional<QString> openFileName(QWidget *, const FileDialogOptions &, const QString &) override { return {}; }
+    std::optional<QString> smileyCode(QWidget *, const QString &) override { return {}; }
+    void showError(QWidget *, const QString &) override {}
+};
+
+// The shown window with every grid cell a smiley, scrolled into the middle of the grid.
+struct FullView {
+    TfrmMain window{std::make_unique<SilentPrompts>()};
+    std::array<QImage, SmileyCount> masked;
+
+    FullView()
+    {
+        window.Timer->stop();
+        TProjectGrid::Cells cells;
+        for (int i = 0; i < GridCells; ++i)
+            cells[i] = (i * 7 + i / GridSize) % SmileyCount;
+        window.Grid.replaceCells(cells);
+        window.sbHor->setValue(40);
+        window.sbVer->setValue(40);
+        window.show();
+        window.TimerTimer();
+        settle();
+        for (int i = 0; i < SmileyCount; ++i)
+            masked[i] = CellGrid::maskedPicture(window.Palette.Picture(i));
+    }
+
+    // Qt paints what was drawn, outside the measured time, as between two real ticks.
+    static void settle() { QApplication::processEvents(); }
+
+    double nothingChanged() { return secondsOf([&] { window.TimerTimer(); }); }
+
+    // The scroll's own blank, then the tick after it.
+    std::pair<double, double> scrolledByOne()
+    {
+        QScrollBar *bar = window.sbHor;
+        const double blank = secondsOf([&] { bar->setValue(bar->value() == 40 ? 41 : 40); });
+        return {blank, secondsOf([&] { window.TimerTimer(); })};
+    }
+
+    // Every non-empty cell of the whole grid drawn masked, clipped to the surface.
+    double reference()
+    {
+        return secondsOf([&] {
+            drawEveryCell(window.Grid, window.origin(), [&](QPoint pixel, SmileyIndex v) {
+                window.StringGrid->drawPicture(pixel, masked[v], true);
+            });
+        });
+    }
+};
+
+FullView &view()
+{
+    static FullView full;
+    return full;
+}
+
+void TickNothingChanged(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.SetIterationTime(view().nothingChanged());
+        FullView::settle();
+    }
+}
+
+void TickJustScrolled(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.SetIterationTime(view().scrolledByOne().second);
+        FullView::settle();
+    }
+}
+
+void TickReference(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.SetIterationTime(view().reference());
+        FullView::settle();
+    }
+}
+
+// The three states in turn, so the ratios compare like with like.
+void TickRatios(benchmark::State &state)
+{
+    double nothing = 0, blank = 0, scrolled = 0, reference = 0;
+    for (auto _ : state) {
+        nothing += view().nothingChanged();
+        FullView::settle();
+        const auto [blanked, ticked] = view().scrolledByOne();
+        blank += blanked;
+        scrolled += ticked;
+        FullView::settle();
+        reference += view().reference();
+        FullView::settle();
+    }
+    const double n = double(state.iterations());
+    state.counters["nothing_us"] = 1e6 * nothing / n;
+    state.counters["scrolled_us"] = 1e6 * scrolled / n;
+    state.counters["scroll_blank_us"] = 1e6 * blank / n;
+    state.counters["reference_us"] = 1e6 * reference / n;
+    state.counters["nothing/reference"] = nothing / reference;   // target < 0.01
+    state.counters["scrolled/reference"] = scrolled / reference; // target < 0.33
+    state.counters["blank+scrolled/reference"] = (blank + scrolled) / reference;
+    if (nothing / reference >= 0.01 || scrolled / reference >= 1.0 / 3)
+        state.SetLabel("over budget");
+    else
+        state.SetLabel("within budget");
+}
+
+BENCHMARK(TickNothingChanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickJustScrolled)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickReference)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickRatios)->Unit(benchmark::kMicrosecond);
+
+// User plus system CPU time of this process so far, from /proc.
+double cpuSeconds()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+double idlePercent(int seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit); // settle first
+    loop.exec();
+    const double before = cpuSeconds();
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 100.0 * (cpuSeconds() - before) / seconds;
+}
+
+int measureIdle(int seconds)
+{
+    QTimer empty;
+    empty.start(10);
+    std::printf("empty 10 ms timer, no window: %.2f %% of one core\n", idlePercent(seconds));
+    empty.stop();
+    FullView &full = view();
+    full.window.Timer->start();
+    std::printf("window with a full grid, shown, idle: %.2f %% of one core over %d s (%s)\n",
+                idlePercent(seconds), seconds, qPrintable(QApplication::platformName()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--idle=", 7) == 0)
+            return measureIdle(std::atoi(argv[i] + 7));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
