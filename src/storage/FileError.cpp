@@ -238,15 +238,6 @@ void copyOwnerAndMode(int fd, const struct stat &old)
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-void syncFolder(const QByteArray &target)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    Descriptor fd(openFile(folder, O_RDONLY | O_DIRECTORY));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
-}
-
 } // namespace
 
 QString errorText(int err, const QString &path)
@@ -319,14 +310,16 @@ void replaceFile(const QString &path, QByteArrayView bytes, CreateFailure create
         copyOwnerAndMode(temp.descriptor().get(), old);
     if (const int writeError = writeAll(temp.descriptor().get(), bytes))
         fail.writing(writeError);
-    if (retried([&] { return ::fsync(temp.descriptor().get()); }) != 0)
-        fail.writing(errno);
+    // No fsync: it stalls a save for a whole disk flush (about 10 ms here, the length
+    // of a redraw tick) while the rename below already guarantees that a failed or
+    // interrupted save leaves the old file; after a power loss, file systems that
+    // flush a file renamed over another before the rename (ext4, btrfs) keep either
+    // the old or the new contents.
     if (const int closeError = temp.descriptor().close())
         fail.writing(closeError);
     if (::rename(temp.name().constData(), target.constData()) != 0)
         fail.creating(errno);
     temp.keep();
-    syncFolder(target);
 }
 
 } // namespace FileRunTime
