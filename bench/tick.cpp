@@ -85,11 +85,10 @@ struct FullView {
     }
 };
 
-FullView &view()
-{
-    static FullView full;
-    return full;
-}
+// Made by main, after the application and before it ends.
+FullView *fullView = nullptr;
+
+FullView &view() { return *fullView; }
 
 void TickNothingChanged(benchmark::State &state)
 {
@@ -174,12 +173,13 @@ double idlePercent(int seconds)
 
 int measureIdle(int seconds)
 {
+    view().window.hide();
     QTimer empty;
     empty.start(10);
     std::printf("empty 10 ms timer, no window: %.2f %% of one core\n", idlePercent(seconds));
     empty.stop();
-    FullView &full = view();
-    full.window.Timer->start();
+    view().window.show();
+    view().window.Timer->start();
     std::printf("window with a full grid, shown, idle: %.2f %% of one core over %d s (%s)\n",
                 idlePercent(seconds), seconds, qPrintable(QApplication::platformName()));
     return 0;
@@ -192,6 +192,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    FullView full;
+    fullView = &full;
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--idle=", 7) == 0)
             return measureIdle(std::atoi(argv[i] + 7));
