@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
