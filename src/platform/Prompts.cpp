@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -45,12 +46,14 @@ std::optional<QString> askFileName(QWidget *parent, const FileDialogOptions &opt
     return dialog.selectedFiles().constFirst();
 }
 
+// The frame is unknown until the window is shown, so it is the client area that is centred.
 void centreOnScreen(QWidget &window)
 {
     window.adjustSize();
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen)
-        window.move(screen->availableGeometry().center() - window.rect().center());
+        window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
+                                               screen->availableGeometry()));
 }
 
 } // namespace
@@ -90,9 +93,11 @@ std::optional<QString> DialogPrompts::smileyCode(QWidget *parent, const QString 
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
+    layout->activate();
 
     centreOnScreen(dialog);
     edit->setFocus();

@@ -1,0 +1,183 @@
+// The real dialogs behind Prompts, answered by keys and clicks while they are open:
+// the code prompt and the two file dialogs.
+#include "platform/Prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs act on the modal dialog once it is open; closes any dialog act leaves open, so
+// a failing check cannot hang the test.
+void whenOpen(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            whenOpen(act);
+            return;
+        }
+        act(dialog);
+        if (QApplication::activeModalWidget() == dialog)
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->reject(); });
+    });
+}
+
+QLineEdit *codeField(QWidget *dialog) { return dialog->findChild<QLineEdit *>(); }
+
+// Types text one key at a time, whatever its alphabet.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+} // namespace
+
+TEST(CodePrompt, StartsWithTheCodeSelectedUnderAnEmptyTitleCentredOnTheScreen)
+{
+    whenOpen([](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QString());
+        ASSERT_NE(dialog->findChild<QLabel *>(), nullptr);
+        EXPECT_EQ(dialog->findChild<QLabel *>()->text(), QStringLiteral("Введите код смайлика:"));
+        QLineEdit *field = codeField(dialog);
+        EXPECT_EQ(field->maxLength(), 255);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("Улыбка"));
+        EXPECT_EQ(dialog->focusWidget(), field);
+        const QPoint centre = dialog->screen()->availableGeometry().center();
+        EXPECT_LE((dialog->geometry().center() - centre).manhattanLength(), 1);
+        QStringList buttons;
+        for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
+            buttons << b->text();
+        EXPECT_EQ(buttons, QStringList({QStringLiteral("OK"), QStringLiteral("Cancel")}));
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogPrompts().smileyCode(nullptr, QStringLiteral("Улыбка")), std::nullopt);
+}
+
+struct CodeAnswer {
+    const char *name;
+    std::function<void(QWidget *)> answer;
+    std::optional<QString> expected;
+};
+
+TEST(CodePrompt, AnswersByEnterOkCancelEscapeAndTheCloseBox)
+{
+    const auto typeThen = [](int key) {
+        return [key](QWidget *dialog) {
+            type(codeField(dialog), QStringLiteral("Новый"));
+            QTest::keyClick(codeField(dialog), Qt::Key(key));
+        };
+    };
+    const auto click = [](const char *text) {
+        return [text](QWidget *dialog) {
+            type(codeField(dialog), QStringLiteral("Новый"));
+            for (QAbstractButton *b : dialog->findChild<QDialogButtonBox *>()->buttons())
+                if (b->text() == QLatin1String(text))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    const CodeAnswer cases[] = {
+        {"typing replaces the selected code, Enter accepts", typeThen(Qt::Key_Return), QStringLiteral("Новый")},
+        {"OK accepts", click("OK"), QStringLiteral("Новый")},
+        {"Escape cancels after editing", typeThen(Qt::Key_Escape), std::nullopt},
+        {"Cancel cancels after editing", click("Cancel"), std::nullopt},
+        {"the close box cancels after editing",
+         [](QWidget *dialog) {
+             type(codeField(dialog), QStringLiteral("Новый"));
+             dialog->close();
+         },
+         std::nullopt},
+        {"an emptied field is an empty code",
+         [](QWidget *dialog) {
+             QTest::keyClick(codeField(dialog), Qt::Key_Delete);
+             QTest::keyClick(codeField(dialog), Qt::Key_Return);
+         },
+         QString()},
+    };
+    for (const CodeAnswer &c : cases) {
+        SCOPED_TRACE(c.name);
+        whenOpen(c.answer);
+        EXPECT_EQ(DialogPrompts().smileyCode(nullptr, QStringLiteral("Wink")), c.expected);
+    }
+}
+
+TEST(CodePrompt, RefusesCharactersTheCodePageCannotHoldAndStopsAt255)
+{
+    whenOpen([](QWidget *dialog) {
+        QLineEdit *field = codeField(dialog);
+        type(field, QStringLiteral("a☺b€ё中"));
+        EXPECT_EQ(field->text(), QStringLiteral("ab€ё"));
+        field->selectAll();
+        type(field, QString(300, QLatin1Char('z')));
+        EXPECT_EQ(field->text().size(), 255);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(DialogPrompts().smileyCode(nullptr, QString()), QString(255, QLatin1Char('z')));
+}
+
+// --- File dialogs ---
+
+namespace {
+
+const FileDialogOptions projectOptions{QStringLiteral("Save project..."), QStringLiteral("Pelmora Project (*.pmp)"),
+                                       QStringLiteral("pmp")};
+
+// Checks the dialog's settings, then accepts the name typed into it.
+std::function<void(QWidget *)> typeName(QFileDialog::AcceptMode mode, const QString &startName, const QString &typed)
+{
+    return [=](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), projectOptions.title);
+        EXPECT_EQ(dialog->acceptMode(), mode);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+        EXPECT_EQ(dialog->nameFilters(), QStringList({projectOptions.filter}));
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("pmp"));
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        if (!startName.isEmpty()) {
+            EXPECT_EQ(dialog->selectedFiles().value(0), startName);
+        }
+        dialog->selectFile(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+} // namespace
+
+TEST(FileDialogs, SaveStartsWithTheLastNameAndAddsTheDefaultSuffix)
+{
+    QTemporaryDir dir;
+    const QString last = dir.filePath(QStringLiteral("last.pmp"));
+    whenOpen(typeName(QFileDialog::AcceptSave, last, dir.filePath(QStringLiteral("drawing"))));
+    EXPECT_EQ(DialogPrompts().saveFileName(nullptr, projectOptions, last), dir.filePath(QStringLiteral("drawing.pmp")));
+}
+
+TEST(FileDialogs, OpenTakesANameThatDoesNotExist)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.pmp"));
+    whenOpen(typeName(QFileDialog::AcceptOpen, QString(), missing));
+    EXPECT_EQ(DialogPrompts().openFileName(nullptr, projectOptions, QString()), missing);
+}
+
+TEST(FileDialogs, CancelGivesNothing)
+{
+    whenOpen([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_EQ(DialogPrompts().openFileName(nullptr, projectOptions, QString()), std::nullopt);
+}
