@@ -111,7 +111,13 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+// The controls outlive this class's part of the window and still report (the grid its
+// focus loss) while Qt deletes them; nothing here may hear it.
+TfrmMain::~TfrmMain()
+{
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 QFont TfrmMain::defaultFont()
 {
