@@ -102,7 +102,7 @@ private:
     // Per view cell, the last picture drawn there since its canvas was last painted over.
     std::array<Shown, ViewCells * ViewCells> shown_{};
     // With pictures larger than a cell, cells overlap and only the whole list of
-    // draws touching the surface can be compared; empty when the canvas was disturbed.
+    // draws touching the surface can be compared, and only while nothing disturbed the canvas.
     std::vector<Draw> lastDraws_;
     bool lastDrawsValid_ = false;
 };
