@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
@@ -287,10 +288,17 @@ void TfrmMain::EditCode(int i)
     showSlot(i);
 }
 
+// A code is shown exactly as typed: one that happens to look like markup, such as a
+// forum's "<b>", must not be rendered as markup by the tooltip.
+static QString codeToolTip(const QString &code)
+{
+    return Qt::mightBeRichText(code) ? Qt::convertFromPlainText(code, Qt::WhiteSpacePre) : code;
+}
+
 void TfrmMain::showSlot(int i)
 {
     img[i]->setPicture(Palette.Picture(i), true);
-    img[i]->setToolTip(AnsiText::toUnicode(Palette.Code(i)));
+    img[i]->setToolTip(codeToolTip(AnsiText::toUnicode(Palette.Code(i))));
 }
 
 // ---- The grid view ----

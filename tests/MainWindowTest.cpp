@@ -13,8 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <set>
@@ -327,6 +329,17 @@ TEST(Palette, ADoubleClickSelectsAndEditsTheCode)
     EXPECT_EQ(h.script->codePromptStartTexts, QStringList({QStringLiteral("Wink")}));
     EXPECT_EQ(h.window.Palette.Code(6), QByteArray("\xcf\xee\xe4\xec\xe8\xe3\xe8\xe2\xe0\xed\xe8\xe5 \x88"));
     EXPECT_EQ(h.window.img[6]->toolTip(), QStringLiteral("Подмигивание €"));
+}
+
+TEST(Palette, ACodeThatLooksLikeMarkupShowsAsTypedInItsTooltip)
+{
+    WindowHarness h;
+    h.script->codes = {QStringLiteral("<b>smile</b>  :)")};
+    h.window.imgDblClick(3);
+    ASSERT_EQ(h.window.Palette.Code(3), QByteArray("<b>smile</b>  :)"));
+    QTextDocument shown;
+    shown.setHtml(h.window.img[3]->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>smile</b>  :)"));
 }
 
 TEST(Palette, CancellingTheCodePromptKeepsTheOldCode)
