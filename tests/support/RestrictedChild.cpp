@@ -1,6 +1,8 @@
 // A forked child under restrictions, reporting one text back through a pipe.
 #include "support/RestrictedChild.h"
 
+#include "storage/FileError.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -25,6 +27,12 @@ QByteArray restrict(const ChildRestrictions &restrictions)
             return QByteArray("cannot limit file size: ") + std::strerror(errno);
     }
     if (restrictions.openFileLimit) {
+        // UndefinedBehaviorSanitizer reads /proc the first time it checks an object of a
+        // class; let it meet the run-time's exception while a file can still be opened.
+        try {
+            throw FileError(QString());
+        } catch (const FileError &) {
+        }
         const rlimit limit{*restrictions.openFileLimit, *restrictions.openFileLimit};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return QByteArray("cannot limit open files: ") + std::strerror(errno);
