@@ -16,7 +16,7 @@ QString messageText(const QString &errorText)
 
 void showErrorBox(QWidget *parent, const QString &errorText)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Pelmora"), messageText(errorText), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QLatin1String(ApplicationTitle), messageText(errorText), QMessageBox::Ok,
                     parent);
     // File names are shown as they are, never taken for markup.
     box.setTextFormat(Qt::PlainText);
