@@ -1,7 +1,7 @@
 // Windows-1251 conversion: every byte round-trips, and the table agrees with known mappings.
 #include "platform/AnsiText.h"
 
-#include "support/QStringPrinting.h"
+#include "support/Printing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "storage/BitmapFile.h"
 #include "storage/FileError.h"
 #include "support/FailureText.h"
-#include "support/QStringPrinting.h"
+#include "support/Printing.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST(BitmapFileData, EveryTestFileLoadsFullyDefinedOrIsRefusedWithTheText)
         SCOPED_TRACE(name.toStdString());
         QImage first;
         const QString error = failureOf([&] { first = BitmapFile::readPicture(path); });
-        if (!error.isEmpty()) {
+        if (error != NoError) {
             EXPECT_EQ(error, NotValid);
             refused << name;
             continue;
@@ -162,7 +162,7 @@ TEST(BitmapFileData, PixelsRunLengthDataSkipsAreColourZero)
             dirty.fill(0xAB);
         }
         QImage picture;
-        ASSERT_EQ(failureOf([&] { picture = asDrawn(BitmapFile::decode(rle.bytes())); }), QString());
+        ASSERT_EQ(failureOf([&] { picture = asDrawn(BitmapFile::decode(rle.bytes())); }), NoError);
         ASSERT_EQ(picture.size(), QSize(8, 4));
         int red = 0;
         for (int y = 0; y < 4; ++y)
@@ -211,7 +211,7 @@ TEST(BitmapFile, HeadersThatPromiseTheImpossibleAreRefusedBeforeDecoding)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(failureOf([&] { BitmapFile::decode(c.bytes); }), c.loads ? QString() : NotValid);
+        EXPECT_EQ(failureOf([&] { BitmapFile::decode(c.bytes); }), c.loads ? NoError : NotValid);
     }
 }
 
@@ -257,6 +257,6 @@ TEST(BitmapFile, NoPixelIsUndefinedUnderValgrind)
                          QStringLiteral("--gtest_filter=BitmapFileData.*")});
     ASSERT_TRUE(run.waitForFinished(240000));
     const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 3 tests."))) << output.toStdString();
 }

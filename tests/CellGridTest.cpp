@@ -1,6 +1,8 @@
 // The cell grid control driven by real mouse, key and wheel events: its selection,
 // its painting, and its canvas, which the control's own repaints clear cell by cell.
 #include "platform/CellGrid.h"
+#include "support/CellSets.h"
+#include "support/Printing.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <ostream>
-#include <set>
-#include <utility>
-
-void PrintTo(const QRect &r, std::ostream *os)
-{
-    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
-}
-void PrintTo(const QPoint &p, std::ostream *os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
 
 namespace {
-
-using Cells = std::set<std::pair<int, int>>;
 
 QPoint centre(int c, int r) { return {c * CellPitch + 8, r * CellPitch + 8}; }
 QRect cells(QPoint a, QPoint b)
@@ -37,15 +28,6 @@ QRect cells(QPoint a, QPoint b)
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 QRect asRect(const Selection &s) { return QRect(QPoint(s.Left, s.Top), QPoint(s.Right, s.Bottom)); }
-
-Cells block(QRect rect)
-{
-    Cells all;
-    for (int c = rect.left(); c <= rect.right(); ++c)
-        for (int r = rect.top(); r <= rect.bottom(); ++r)
-            all.insert({c, r});
-    return all;
-}
 
 Cells join(Cells a, const Cells &b)
 {

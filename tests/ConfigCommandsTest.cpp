@@ -1,7 +1,7 @@
 // The configuration through the window: loaded at start-up, reported once on failure, saved at close.
 #include "platform/AnsiText.h"
 #include "support/ConfFolder.h"
-#include "support/QStringPrinting.h"
+#include "support/Printing.h"
 #include "support/WindowHarness.h"
 
 #include <gtest/gtest.h>

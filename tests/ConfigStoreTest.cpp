@@ -3,8 +3,9 @@
 #include "storage/FileError.h"
 #include "support/ConfFolder.h"
 #include "support/FailureText.h"
-#include "support/QStringPrinting.h"
+#include "support/Printing.h"
 #include "support/RestrictedChild.h"
+#include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@
 #include <functional>
 
 namespace {
-
-// "Привет" in Windows-1251.
-const QByteArray CyrillicCode("\xCF\xF0\xE8\xE2\xE5\xF2");
 
 QList<QByteArray> userCodes()
 {
@@ -65,7 +63,7 @@ void fillConf(const ConfFolder &folder)
 // read anything) and tells the error, the pictures, the codes and the record's codes.
 QString loadOutcome()
 {
-    return runRestricted({true, {}, {}}, [] {
+    return runRestricted(ChildRestrictions::unprivileged(), [] {
         TSmileyPalette palette;
         TConfigRecord record;
         ConfigStore store;
@@ -160,7 +158,7 @@ TEST(ConfigStore, AFullLoadTakesEveryPictureAndTheFirstLCharactersOfEachEntry)
     TSmileyPalette palette;
     TConfigRecord loaded;
     ConfigStore store;
-    EXPECT_EQ(failureOf([&] { store.load(loaded, palette); }), QString());
+    EXPECT_EQ(failureOf([&] { store.load(loaded, palette); }), NoError);
 
     EXPECT_EQ(pictureKinds(palette), "N0NNNNNNNNNNNNNN");
     EXPECT_EQ(palette.Code(0), "not");
@@ -188,7 +186,7 @@ TEST(ConfigStore, TheCurrentDirectoryIsTakenAfreshAtEachAccess)
               "Cannot open file \"" + second.confPath(QStringLiteral("1.bmp")) + "\". " + FileRunTime::systemDescription(ENOENT));
 
     QDir::setCurrent(first.root());
-    EXPECT_EQ(failureOf([&] { store.load(record, palette); }), QString());
+    EXPECT_EQ(failureOf([&] { store.load(record, palette); }), NoError);
     EXPECT_EQ(codeKinds(palette), "uuuuuuuuuuuuuuuu");
     palette.SetCode(0, "moved");
     QDir::setCurrent(second.root());
@@ -231,7 +229,7 @@ TEST(ConfigStore, WithoutARecordTheSaveCreatesOneWithTheCodesInForce)
     ConfigStore store;
     EXPECT_EQ(failureOf([&] { store.load(record, palette); }), "File not found");
     palette.SetCode(3, "edited");
-    EXPECT_EQ(failureOf([&] { store.save(record, palette); }), QString());
+    EXPECT_EQ(failureOf([&] { store.save(record, palette); }), NoError);
 
     QList<QByteArray> expected = builtInCodes();
     expected[3] = "edited";
@@ -280,11 +278,11 @@ TEST(ConfigStore, ARecordThatCannotBeWrittenIsReportedAndLeftAsItWas)
     const QString name = QStringLiteral("configuration.pmc");
     const QByteArray before = folder.read(name);
     QFile::setPermissions(folder.confPath(name), QFile::ReadOwner | QFile::ReadOther);
-    const QString outcome = runRestricted({true, {}, {}}, [] {
+    const QString outcome = failureInChild(ChildRestrictions::unprivileged(), [] {
         TSmileyPalette palette;
         TConfigRecord record;
         palette.SetCode(0, "new");
-        return failureOf([&] { ConfigStore().save(record, palette); });
+        ConfigStore().save(record, palette);
     });
     EXPECT_EQ(outcome, "File access denied");
     EXPECT_EQ(folder.read(name), before);

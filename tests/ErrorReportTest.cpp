@@ -1,7 +1,7 @@
 // The message rule and the error box.
 #include "platform/ErrorReport.h"
 
-#include "support/QStringPrinting.h"
+#include "support/Printing.h"
 
 #include <gtest/gtest.h>
 

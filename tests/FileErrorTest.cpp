@@ -1,8 +1,9 @@
 // The file run-time: each error made real on disk, and the atomic replace.
 #include "storage/FileError.h"
 
-#include "support/QStringPrinting.h"
-#include "support/RestrictedChild.h"
+#include "support/FailureText.h"
+#include "support/Files.h"
+#include "support/Printing.h"
 
 #include <gtest/gtest.h>
 
@@ -22,39 +23,12 @@ using namespace FileRunTime;
 
 namespace {
 
-const QString NoError = QStringLiteral("(no error)");
-
-QString failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const FileError &e) {
-        return e.text();
-    }
-    return NoError;
-}
-
 QByteArray pattern(int size, char first)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         bytes[i] = char(first + i % 50);
     return bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes, mode_t mode = 0644)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-    file.close();
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
 mode_t modeOf(const QString &path)
@@ -158,10 +132,10 @@ TEST(FileErrorText, IsChosenByTheErrorNumber)
 // resources; whatever fails, nothing in the folder may change.
 TEST(FileRunTime, FailuresOnDiskGiveTheirTextsAndChangeNothing)
 {
-    const ChildRestrictions none;
-    const ChildRestrictions unprivileged{true, {}, {}};
-    const ChildRestrictions smallFiles{false, 100, {}};
-    const ChildRestrictions noFileHandles{false, {}, 0};
+    const ChildRestrictions none = ChildRestrictions::none();
+    const ChildRestrictions unprivileged = ChildRestrictions::unprivileged();
+    const ChildRestrictions smallFiles = ChildRestrictions::fileSize(100);
+    const ChildRestrictions noFileHandles = ChildRestrictions::openFiles(0);
     const QString cannotCreate = QStringLiteral("Cannot create file \"{dir}/%1\". %2");
     const FailureCase cases[] = {
         {"missing file", none, reading("nothing.bin", 10), "File not found"},
@@ -193,7 +167,7 @@ TEST(FileRunTime, FailuresOnDiskGiveTheirTextsAndChangeNothing)
         const Workspace workspace;
         workspace.fill();
         const auto before = snapshot(workspace.root());
-        const QString text = runRestricted(c.restrictions, [&] { return failureOf([&] { c.action(workspace); }); });
+        const QString text = failureInChild(c.restrictions, [&] { c.action(workspace); });
         EXPECT_EQ(text, QString(c.expected).replace("{dir}", workspace.root()));
         EXPECT_TRUE(snapshot(workspace.root()) == before);
     }

@@ -2,6 +2,8 @@
 // New, the palette and its code prompt, and the window's layout.
 #include "support/WindowHarness.h"
 
+#include "support/CellSets.h"
+
 #include "platform/AnsiText.h"
 #include "storage/FileError.h"
 
@@ -19,32 +21,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include <set>
-#include <utility>
-
 namespace {
-
-using Cells = std::set<std::pair<int, int>>;
-
-Cells block(int x0, int y0, int x1, int y1)
-{
-    Cells cells;
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            cells.insert({x, y});
-    return cells;
-}
-
-// The grid cells holding value.
-Cells cellsHolding(const TProjectGrid &grid, SmileyIndex value)
-{
-    Cells cells;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (grid.Cell(x, y) == value)
-                cells.insert({x, y});
-    return cells;
-}
 
 // The view cells whose canvas differs from expected.
 Cells viewCellsNotShowing(const WindowHarness &h, const QImage &expected)

@@ -5,7 +5,9 @@
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"
 #include "support/FakePrompts.h"
-#include "support/QStringPrinting.h"
+#include "support/Files.h"
+#include "support/Printing.h"
+#include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +20,6 @@
 #include <cerrno>
 
 namespace {
-
-// "Привет" in Windows-1251.
-const QByteArray CyrillicCode("\xCF\xF0\xE8\xE2\xE5\xF2");
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 TProjectGrid::Cells oddCells()
 {

@@ -3,8 +3,9 @@
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
 #include "support/FailureText.h"
-#include "support/QStringPrinting.h"
-#include "support/RestrictedChild.h"
+#include "support/Files.h"
+#include "support/Printing.h"
+#include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,39 +46,6 @@ QByteArray littleEndianBytes(const TProjectGrid::Cells &cells)
         for (int shift = 0; shift < 32; shift += 8)
             bytes.append(char((quint32(value) >> shift) & 0xFF));
     return bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// What failureOf says about action in a forked child under restrictions.
-QString failureInChild(const ChildRestrictions &restrictions, const std::function<void()> &action)
-{
-    return runRestricted(restrictions, [&] { return failureOf(action); });
-}
-
-ChildRestrictions unprivileged()
-{
-    ChildRestrictions restrictions;
-    restrictions.unprivileged = true;
-    return restrictions;
-}
-
-ChildRestrictions fileSizeLimit(rlim_t bytes)
-{
-    ChildRestrictions restrictions;
-    restrictions.fileSizeLimit = bytes;
-    return restrictions;
 }
 
 class ProjectFileTest : public ::testing::Test {
@@ -157,12 +125,12 @@ TEST_F(ProjectFileTest, RefusesAReadOnlyFileEvenToRoot)
     ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ReadOther));
 
     // The file is readable by everyone, so only the demand to write can refuse it.
-    EXPECT_EQ(failureInChild(unprivileged(), [&] {
+    EXPECT_EQ(failureInChild(ChildRestrictions::unprivileged(), [&] {
                   if (readFile(file).size() != 40000)
                       throw FileError("unreadable");
               }),
-              "");
-    EXPECT_EQ(failureInChild(unprivileged(), [&] { ProjectFile::loadProject(file); }), "File access denied");
+              NoError);
+    EXPECT_EQ(failureInChild(ChildRestrictions::unprivileged(), [&] { ProjectFile::loadProject(file); }), "File access denied");
 }
 
 TEST_F(ProjectFileTest, ASaveThatFailsHalfWayLeavesTheOldFile)
@@ -179,9 +147,9 @@ TEST_F(ProjectFileTest, ASaveThatFailsHalfWayLeavesTheOldFile)
     const QByteArray newText = BuildSmileSource(full, TSmileyPalette());
     ASSERT_GT(newText.size(), 1000);
 
-    EXPECT_EQ(failureInChild(fileSizeLimit(20000), [&] { ProjectFile::saveProject(project, full); }),
+    EXPECT_EQ(failureInChild(ChildRestrictions::fileSize(20000), [&] { ProjectFile::saveProject(project, full); }),
               "Disk full");
-    EXPECT_EQ(failureInChild(fileSizeLimit(1000), [&] { writeSmileSource(text, newText); }), "Disk full");
+    EXPECT_EQ(failureInChild(ChildRestrictions::fileSize(1000), [&] { writeSmileSource(text, newText); }), "Disk full");
 
     EXPECT_EQ(readFile(project), oldProject);
     EXPECT_EQ(readFile(text), oldText);
@@ -190,7 +158,7 @@ TEST_F(ProjectFileTest, ASaveThatFailsHalfWayLeavesTheOldFile)
 
 TEST_F(ProjectFileTest, TextFilesHoldExactlyTheTextAndNameTheFailure)
 {
-    const QByteArray cyrillic("\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    const QByteArray cyrillic = CyrillicCode + "\r\n";
     writeSmileSource(path("a.txt"), cyrillic);
     writeSmileSource(path("empty.txt"), QByteArray());
     EXPECT_EQ(readFile(path("a.txt")), cyrillic);

@@ -1,10 +1,8 @@
 // StampSelection and ClearGrid against tables of origins and rectangles.
 #include "model/ProjectGrid.h"
+#include "support/CellSets.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
-#include <utility>
 
 namespace {
 
@@ -12,26 +10,15 @@ struct StampCase {
     const char *name;
     Selection selection;
     ViewOrigin origin;
-    std::set<std::pair<int, int>> expected; // grid cells (x, y) that must change
+    Cells expected; // grid cells (x, y) that must change
 };
 
-std::set<std::pair<int, int>> changedCells(const TProjectGrid &grid)
+Cells changedCells(const TProjectGrid &grid)
 {
-    std::set<std::pair<int, int>> changed;
-    for (int y = 0; y < GridSize; ++y)
-        for (int x = 0; x < GridSize; ++x)
-            if (grid.Cell(x, y) != EmptyCell)
-                changed.insert({x, y});
+    Cells changed = block(0, 0, GridSize - 1, GridSize - 1);
+    for (const auto &cell : cellsHolding(grid, EmptyCell))
+        changed.erase(cell);
     return changed;
-}
-
-std::set<std::pair<int, int>> block(int x0, int y0, int x1, int y1)
-{
-    std::set<std::pair<int, int>> cells;
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            cells.insert({x, y});
-    return cells;
 }
 
 } // namespace

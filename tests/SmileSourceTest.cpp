@@ -1,5 +1,6 @@
 // BuildSmileSource against a table of small drawings, and against changed codes.
 #include "export/SmileSource.h"
+#include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -74,14 +75,14 @@ TEST(BuildSmileSource, CopiesCodesVerbatim)
     palette.SetCode(0, "");
     palette.SetCode(1, "");
     palette.SetCode(2, " :-) ");
-    // "Привет" in Windows-1251, and the code page's undefined byte 0x98.
-    palette.SetCode(3, QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\x98"));
+    // A Cyrillic code, and the code page's undefined byte 0x98.
+    palette.SetCode(3, CyrillicCode + "\x98");
     const QByteArray longCode(MaxCodeLength, '\xFF');
     palette.SetCode(4, longCode);
 
     const TProjectGrid grid = drawing({{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}, {2, 1, 2}, {0, 2, 4}, {99, 2, 4}});
     EXPECT_EQ(BuildSmileSource(grid, palette),
-              "\r\n :-) \xCF\xF0\xE8\xE2\xE5\xF2\x98 :-) \r\n" + longCode + longCode + "\r\n");
+              "\r\n :-) " + CyrillicCode + "\x98 :-) \r\n" + longCode + longCode + "\r\n");
 }
 
 TEST(BuildSmileSource, UsesTheCodesAsTheyAreAtThatMoment)

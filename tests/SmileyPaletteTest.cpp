@@ -1,5 +1,6 @@
 // The built-in palette (codes, pictures, backgrounds), the eraser, and the slot bookkeeping.
 #include "model/SmileyPalette.h"
+#include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,7 @@ TEST(SmileyPalette, SetCodeKeepsTheExactBytes)
     const SmileyCode codes[] = {
         SmileyCode(),
         SmileyCode("Hi"),
-        SmileyCode("\xCF\xF0\xE8\xE2\xE5\xF2"), // Cyrillic "Привет" in Windows-1251
+        SmileyCode(CyrillicCode),
         SmileyCode(":-)\x98\xFF"),
         SmileyCode("a\0b", 3),
         everyByte, // 255 bytes, the longest code

@@ -1,6 +1,8 @@
 // Temporary conf folders and the bitmap and record bytes tests put in them.
 #include "support/ConfFolder.h"
 
+#include "support/Files.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
@@ -34,17 +36,13 @@ void ConfFolder::makeConf() const
 void ConfFolder::write(const QString &name, const QByteArray &bytes) const
 {
     makeConf();
-    QFile file(confPath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write a test file");
     // Open to the unprivileged child as to an owner, so only a test's own chmod refuses it.
-    file.setPermissions(file.permissions() | QFile::ReadOther | QFile::WriteOther);
+    writeFile(confPath(name), bytes, 0666);
 }
 
 QByteArray ConfFolder::read(const QString &name) const
 {
-    QFile file(confPath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return readFile(confPath(name));
 }
 
 QList<QByteArray> builtInCodes()

@@ -17,7 +17,7 @@ namespace {
 // Returns an empty string, or what went wrong.
 QByteArray restrict(const ChildRestrictions &restrictions)
 {
-    if (restrictions.unprivileged && ::geteuid() == 0) {
+    if (restrictions.dropPrivileges && ::geteuid() == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(UnprivilegedId) != 0 || ::setuid(UnprivilegedId) != 0)
             return QByteArray("cannot drop privileges: ") + std::strerror(errno);
     }

@@ -10,9 +10,14 @@
 #include <optional>
 
 struct ChildRestrictions {
-    bool unprivileged = false;           // drop to nobody (65534) when running as root
+    bool dropPrivileges = false;         // drop to nobody (65534) when running as root
     std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE, with SIGXFSZ ignored so writes fail with EFBIG
     std::optional<rlim_t> openFileLimit; // RLIMIT_NOFILE
+
+    static ChildRestrictions none() { return {}; }
+    static ChildRestrictions unprivileged() { return {true, {}, {}}; }
+    static ChildRestrictions fileSize(rlim_t bytes) { return {false, bytes, {}}; }
+    static ChildRestrictions openFiles(rlim_t count) { return {false, {}, count}; }
 };
 
 // The user id the child runs as when unprivileged and the test runs as root.
