@@ -98,7 +98,10 @@ std::function<void(const Workspace &)> replacing(const char *name, qsizetype siz
 
 } // namespace
 
-TEST(FileErrorText, IsChosenByTheErrorNumber)
+// The texts of the errors a user meets are made real on disk below; here what the
+// number alone does not decide: a missing entry is a missing file or a missing folder,
+// and an error without a text of its own is given by its number.
+TEST(FileErrorText, TellsAMissingFileFromAMissingFolderAndFallsBackToTheNumber)
 {
     const QString existingFolder = QDir::tempPath() + "/x.bin";
     const struct {
@@ -108,19 +111,9 @@ TEST(FileErrorText, IsChosenByTheErrorNumber)
     } cases[] = {
         {ENOENT, existingFolder, "File not found"},
         {ENOENT, QDir::tempPath() + "/no such folder/x.bin", "Invalid filename"},
-        {ENOTDIR, existingFolder, "Invalid filename"},
-        {EACCES, existingFolder, "File access denied"},
-        {EPERM, existingFolder, "File access denied"},
-        {EROFS, existingFolder, "File access denied"},
-        {EISDIR, existingFolder, "File access denied"},
-        {EMFILE, existingFolder, "Too many open files"},
-        {ENFILE, existingFolder, "Too many open files"},
-        {ENOSPC, existingFolder, "Disk full"},
-        {EFBIG, existingFolder, "Disk full"},
-        {EDQUOT, existingFolder, "Disk full"},
+        {ENOENT, QString(), "Invalid filename"},
         {EIO, existingFolder, "I/O error 5"},
         {EINVAL, existingFolder, "I/O error 22"},
-        {ENAMETOOLONG, existingFolder, "I/O error 36"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(errorText(c.err, c.path), c.expected) << "errno " << c.err;

@@ -20,21 +20,33 @@
 
 namespace {
 
-// Runs act on the modal dialog once it is open; closes any dialog act leaves open, so
-// a failing check cannot hang the test.
-void whenOpen(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            whenOpen(act);
-            return;
-        }
-        act(dialog);
-        if (QApplication::activeModalWidget() == dialog)
-            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->reject(); });
-    });
-}
+// Runs act on the first modal dialog that opens while it lives, and closes the dialog
+// if act leaves it open, so a failing check cannot hang the test. opened() tells
+// whether that happened: a prompt that returns without a dialog runs nothing.
+class WhenOpen {
+public:
+    explicit WhenOpen(std::function<void(QWidget *)> act) : act_(std::move(act))
+    {
+        poll_.setInterval(0);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            poll_.stop();
+            ++opened_;
+            act_(dialog);
+            if (QApplication::activeModalWidget() == dialog)
+                QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->reject(); });
+        });
+        poll_.start();
+    }
+    int opened() const { return opened_; }
+
+private:
+    std::function<void(QWidget *)> act_;
+    QTimer poll_;
+    int opened_ = 0;
+};
 
 QLineEdit *codeField(QWidget *dialog) { return dialog->findChild<QLineEdit *>(); }
 
@@ -51,7 +63,7 @@ void type(QWidget *widget, const QString &text)
 
 TEST(CodePrompt, StartsWithTheCodeSelectedUnderAnEmptyTitleCentredOnTheScreen)
 {
-    whenOpen([](QWidget *dialog) {
+    const WhenOpen dialogOpen([](QWidget *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QString());
         ASSERT_NE(dialog->findChild<QLabel *>(), nullptr);
         EXPECT_EQ(dialog->findChild<QLabel *>()->text(), QStringLiteral("Введите код смайлика:"));
@@ -68,6 +80,7 @@ TEST(CodePrompt, StartsWithTheCodeSelectedUnderAnEmptyTitleCentredOnTheScreen)
         QTest::keyClick(field, Qt::Key_Escape);
     });
     EXPECT_EQ(DialogPrompts().smileyCode(nullptr, QStringLiteral("Улыбка")), std::nullopt);
+    EXPECT_EQ(dialogOpen.opened(), 1);
 }
 
 struct CodeAnswer {
@@ -112,14 +125,15 @@ TEST(CodePrompt, AnswersByEnterOkCancelEscapeAndTheCloseBox)
     };
     for (const CodeAnswer &c : cases) {
         SCOPED_TRACE(c.name);
-        whenOpen(c.answer);
+        const WhenOpen dialogOpen(c.answer);
         EXPECT_EQ(DialogPrompts().smileyCode(nullptr, QStringLiteral("Wink")), c.expected);
+        EXPECT_EQ(dialogOpen.opened(), 1);
     }
 }
 
 TEST(CodePrompt, RefusesCharactersTheCodePageCannotHoldAndStopsAt255)
 {
-    whenOpen([](QWidget *dialog) {
+    const WhenOpen dialogOpen([](QWidget *dialog) {
         QLineEdit *field = codeField(dialog);
         type(field, QStringLiteral("a☺b€ё中"));
         EXPECT_EQ(field->text(), QStringLiteral("ab€ё"));
@@ -129,6 +143,7 @@ TEST(CodePrompt, RefusesCharactersTheCodePageCannotHoldAndStopsAt255)
         QTest::keyClick(field, Qt::Key_Return);
     });
     EXPECT_EQ(DialogPrompts().smileyCode(nullptr, QString()), QString(255, QLatin1Char('z')));
+    EXPECT_EQ(dialogOpen.opened(), 1);
 }
 
 // --- File dialogs ---
@@ -164,20 +179,23 @@ TEST(FileDialogs, SaveStartsWithTheLastNameAndAddsTheDefaultSuffix)
 {
     QTemporaryDir dir;
     const QString last = dir.filePath(QStringLiteral("last.pmp"));
-    whenOpen(typeName(QFileDialog::AcceptSave, last, dir.filePath(QStringLiteral("drawing"))));
+    const WhenOpen dialogOpen(typeName(QFileDialog::AcceptSave, last, dir.filePath(QStringLiteral("drawing"))));
     EXPECT_EQ(DialogPrompts().saveFileName(nullptr, projectOptions, last), dir.filePath(QStringLiteral("drawing.pmp")));
+    EXPECT_EQ(dialogOpen.opened(), 1);
 }
 
 TEST(FileDialogs, OpenTakesANameThatDoesNotExist)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.pmp"));
-    whenOpen(typeName(QFileDialog::AcceptOpen, QString(), missing));
+    const WhenOpen dialogOpen(typeName(QFileDialog::AcceptOpen, QString(), missing));
     EXPECT_EQ(DialogPrompts().openFileName(nullptr, projectOptions, QString()), missing);
+    EXPECT_EQ(dialogOpen.opened(), 1);
 }
 
 TEST(FileDialogs, CancelGivesNothing)
 {
-    whenOpen([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    const WhenOpen dialogOpen([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(DialogPrompts().openFileName(nullptr, projectOptions, QString()), std::nullopt);
+    EXPECT_EQ(dialogOpen.opened(), 1);
 }
