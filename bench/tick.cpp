@@ -3,6 +3,7 @@
 // clipped, with the ratios in the same run. With --idle=SECONDS it instead measures
 // the CPU the shown window uses while idle (run it on a real display, e.g. Xvfb).
 #include "Unit1.h"
+#include "support/WindowProbe.h"
 #include "platform/CellGrid.h"
 #include "platform/GridDrawer.h"
 
@@ -43,22 +44,23 @@ public:
 // The shown window with every grid cell a smiley, scrolled into the middle of the grid.
 struct FullView {
     TfrmMain window{std::make_unique<SilentPrompts>()};
+    WindowProbe in{window};
     std::array<QImage, SmileyCount> masked;
 
     FullView()
     {
-        window.Timer->stop();
+        in.ui().Timer->stop();
         TProjectGrid::Cells cells;
         for (int i = 0; i < GridCells; ++i)
             cells[i] = (i * 7 + i / GridSize) % SmileyCount;
-        window.Grid.replaceCells(cells);
-        window.sbHor->setValue(40);
-        window.sbVer->setValue(40);
+        window.loadCells(cells);
+        in.ui().sbHor->setValue(40);
+        in.ui().sbVer->setValue(40);
         window.show();
         window.TimerTimer();
         settle();
         for (int i = 0; i < SmileyCount; ++i)
-            masked[i] = CellGrid::maskedPicture(window.Palette.Picture(i));
+            masked[i] = CellGrid::maskedPicture(in.palette().Picture(i));
     }
 
     // Qt paints what was drawn, outside the measured time, as between two real ticks.
@@ -69,7 +71,7 @@ struct FullView {
     // The scroll's own blank, then the tick after it.
     std::pair<double, double> scrolledByOne()
     {
-        QScrollBar *bar = window.sbHor;
+        QScrollBar *bar = in.ui().sbHor;
         const double blank = secondsOf([&] { bar->setValue(bar->value() == 40 ? 41 : 40); });
         return {blank, secondsOf([&] { window.TimerTimer(); })};
     }
@@ -78,8 +80,8 @@ struct FullView {
     double reference()
     {
         return secondsOf([&] {
-            drawEveryCell(window.Grid, window.origin(), [&](QPoint pixel, SmileyIndex v) {
-                window.StringGrid->drawPicture(pixel, masked[v], true);
+            drawEveryCell(in.grid(), in.origin(), [&](QPoint pixel, SmileyIndex v) {
+                in.ui().StringGrid->drawPicture(pixel, masked[v], true);
             });
         });
     }
@@ -179,7 +181,7 @@ int measureIdle(int seconds)
     std::printf("empty 10 ms timer, no window: %.2f %% of one core\n", idlePercent(seconds));
     empty.stop();
     view().window.show();
-    view().window.Timer->start();
+    view().in.ui().Timer->start();
     std::printf("window with a full grid, shown, idle: %.2f %% of one core over %d s (%s)\n",
                 idlePercent(seconds), seconds, qPrintable(QApplication::platformName()));
     return 0;

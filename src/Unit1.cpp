@@ -94,20 +94,20 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     buildInfo();
     connectHandlers();
 
-    setTabOrder(StringGrid, sbVer);
-    setTabOrder(sbVer, sbHor);
-    setTabOrder(sbHor, cmdNew);
-    setTabOrder(cmdNew, cmdSave);
-    setTabOrder(cmdSave, cmdLoad);
-    setTabOrder(cmdLoad, cmdTXT);
-    setTabOrder(cmdTXT, cmdBuffer);
-    StringGrid->setFocus();
+    setTabOrder(ui_.StringGrid, ui_.sbVer);
+    setTabOrder(ui_.sbVer, ui_.sbHor);
+    setTabOrder(ui_.sbHor, ui_.cmdNew);
+    setTabOrder(ui_.cmdNew, ui_.cmdSave);
+    setTabOrder(ui_.cmdSave, ui_.cmdLoad);
+    setTabOrder(ui_.cmdLoad, ui_.cmdTXT);
+    setTabOrder(ui_.cmdTXT, ui_.cmdBuffer);
+    ui_.StringGrid->setFocus();
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(10);
-    connect(Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
-    Timer->start();
+    ui_.Timer = new QTimer(this);
+    ui_.Timer->setObjectName(QStringLiteral("Timer"));
+    ui_.Timer->setInterval(10);
+    connect(ui_.Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
+    ui_.Timer->start();
 
     FormCreate();
 }
@@ -129,89 +129,89 @@ QFont TfrmMain::defaultFont()
 
 void TfrmMain::buildGridView()
 {
-    StringGrid = place<CellGrid>(this, "StringGrid", {4, 4, ViewPixels, ViewPixels});
-    drawer_ = std::make_unique<GridDrawer>(*StringGrid);
-    sbVer = scrollBar(this, "sbVer", {432, 0, 17, 433}, Qt::Vertical);
-    sbHor = scrollBar(this, "sbHor", {0, 432, 433, 17}, Qt::Horizontal);
-    txtBuf = place<QPlainTextEdit>(this, "txtBuf", {432, 432, 17, 17});
-    txtBuf->hide();
+    ui_.StringGrid = place<CellGrid>(this, "StringGrid", {4, 4, ViewPixels, ViewPixels});
+    drawer_ = std::make_unique<GridDrawer>(*ui_.StringGrid);
+    ui_.sbVer = scrollBar(this, "sbVer", {432, 0, 17, 433}, Qt::Vertical);
+    ui_.sbHor = scrollBar(this, "sbHor", {0, 432, 433, 17}, Qt::Horizontal);
+    ui_.txtBuf = place<QPlainTextEdit>(this, "txtBuf", {432, 432, 17, 17});
+    ui_.txtBuf->hide();
 }
 
 void TfrmMain::buildPalette()
 {
-    GroupBox1 = group(this, "GroupBox1", {464, 56, 169, 177}, QStringLiteral("Смайлики"));
+    ui_.GroupBox1 = group(this, "GroupBox1", {464, 56, 169, 177}, QStringLiteral("Смайлики"));
     for (int i = 0; i < SmileyCount; ++i) {
         const QByteArray name = "img" + QByteArray::number(i + 1);
-        img[i] = place<PictureButton>(GroupBox1, name.constData(), {13 + 40 * (i % 4), 21 + 32 * (i / 4), 20, 20});
-        img[i]->setHandCursor(true);
+        ui_.img[i] = place<PictureButton>(ui_.GroupBox1, name.constData(), {13 + 40 * (i % 4), 21 + 32 * (i / 4), 20, 20});
+        ui_.img[i]->setHandCursor(true);
         showSlot(i);
     }
-    Zero = place<PictureButton>(GroupBox1, "Zero", {13, 149, 20, 20});
-    Zero->setPicture(TSmileyPalette::eraserPicture(), false);
-    Zero->setHandCursor(true);
-    Zero->setToolTip(QStringLiteral("Очистить"));
-    Label1 = label(GroupBox1, "Label1", {80, 152}, QStringLiteral("Текущий:"));
-    Cur = place<PictureButton>(GroupBox1, "Cur", {133, 149, 20, 20});
-    Cur->setPicture(TSmileyPalette::eraserPicture(), false);
+    ui_.Zero = place<PictureButton>(ui_.GroupBox1, "Zero", {13, 149, 20, 20});
+    ui_.Zero->setPicture(TSmileyPalette::eraserPicture(), false);
+    ui_.Zero->setHandCursor(true);
+    ui_.Zero->setToolTip(QStringLiteral("Очистить"));
+    ui_.Label1 = label(ui_.GroupBox1, "Label1", {80, 152}, QStringLiteral("Текущий:"));
+    ui_.Cur = place<PictureButton>(ui_.GroupBox1, "Cur", {133, 149, 20, 20});
+    ui_.Cur->setPicture(TSmileyPalette::eraserPicture(), false);
 }
 
 void TfrmMain::buildProjectGroups()
 {
-    GroupBox2 = group(this, "GroupBox2", {464, 240, 169, 97}, QStringLiteral("Проект"));
-    cmdNew = button(GroupBox2, "cmdNew", {8, 24, 153, 25}, QStringLiteral("Новый"));
-    cmdSave = button(GroupBox2, "cmdSave", {8, 56, 75, 25}, QStringLiteral("Сохранить"));
-    cmdLoad = button(GroupBox2, "cmdLoad", {88, 56, 75, 25}, QStringLiteral("Загрузить"));
+    ui_.GroupBox2 = group(this, "GroupBox2", {464, 240, 169, 97}, QStringLiteral("Проект"));
+    ui_.cmdNew = button(ui_.GroupBox2, "cmdNew", {8, 24, 153, 25}, QStringLiteral("Новый"));
+    ui_.cmdSave = button(ui_.GroupBox2, "cmdSave", {8, 56, 75, 25}, QStringLiteral("Сохранить"));
+    ui_.cmdLoad = button(ui_.GroupBox2, "cmdLoad", {88, 56, 75, 25}, QStringLiteral("Загрузить"));
 
-    GroupBox3 = group(this, "GroupBox3", {464, 344, 169, 57}, QStringLiteral("Сохранить текст"));
-    cmdTXT = button(GroupBox3, "cmdTXT", {8, 24, 75, 25}, QStringLiteral("В  файл *.txt"));
-    cmdBuffer = button(GroupBox3, "cmdBuffer", {88, 24, 75, 25}, QStringLiteral("В буфер"));
+    ui_.GroupBox3 = group(this, "GroupBox3", {464, 344, 169, 57}, QStringLiteral("Сохранить текст"));
+    ui_.cmdTXT = button(ui_.GroupBox3, "cmdTXT", {8, 24, 75, 25}, QStringLiteral("В  файл *.txt"));
+    ui_.cmdBuffer = button(ui_.GroupBox3, "cmdBuffer", {88, 24, 75, 25}, QStringLiteral("В буфер"));
 
-    GroupBox4 = group(this, "GroupBox4", {200, 368, 169, 57}, QStringLiteral("Конфигурация"));
-    cmdLoadCfg = button(GroupBox4, "cmdLoadCfg", {88, 24, 75, 25}, QStringLiteral("Загрузить"));
-    cmdSaveCfg = button(GroupBox4, "cmdSaveCfg", {8, 24, 75, 25}, QStringLiteral("Сохранить"));
-    GroupBox4->hide();
+    ui_.GroupBox4 = group(this, "GroupBox4", {200, 368, 169, 57}, QStringLiteral("Конфигурация"));
+    ui_.cmdLoadCfg = button(ui_.GroupBox4, "cmdLoadCfg", {88, 24, 75, 25}, QStringLiteral("Загрузить"));
+    ui_.cmdSaveCfg = button(ui_.GroupBox4, "cmdSaveCfg", {8, 24, 75, 25}, QStringLiteral("Сохранить"));
+    ui_.GroupBox4->hide();
 }
 
 void TfrmMain::buildInfo()
 {
-    Label2 = place<QLabel>(this, "Label2", {464, 16, 168, 32});
-    Label2->setText(QStringLiteral("Pelmora 2.0"));
+    ui_.Label2 = place<QLabel>(this, "Label2", {464, 16, 168, 32});
+    ui_.Label2->setText(QStringLiteral("Pelmora 2.0"));
     QFont title(QStringLiteral("Liberation Sans"));
     title.setPixelSize(27);
     title.setBold(true);
-    Label2->setFont(title);
-    QPalette purple = Label2->palette();
+    ui_.Label2->setFont(title);
+    QPalette purple = ui_.Label2->palette();
     purple.setColor(QPalette::WindowText, Purple);
-    Label2->setPalette(purple);
+    ui_.Label2->setPalette(purple);
 
-    Label3 = label(this, "Label3", {472, 416}, QStringLiteral("© Vexlo Inc., 2026"));
-    Label4 = label(this, "Label4", {472, 432}, QUrl(QLatin1String(MakersAddress)).host());
+    ui_.Label3 = label(this, "Label3", {472, 416}, QStringLiteral("© Vexlo Inc., 2026"));
+    ui_.Label4 = label(this, "Label4", {472, 432}, QUrl(QLatin1String(MakersAddress)).host());
 
-    Image1 = place<PictureButton>(this, "Image1", {600, 416, 32, 32});
-    Image1->setPicture(QImage(QStringLiteral(":/logo.bmp"), "BMP"), true);
-    Image1->setHandCursor(true);
-    Image1->setToolTip(QStringLiteral("Vexlo Inc."));
+    ui_.Image1 = place<PictureButton>(this, "Image1", {600, 416, 32, 32});
+    ui_.Image1->setPicture(QImage(QStringLiteral(":/logo.bmp"), "BMP"), true);
+    ui_.Image1->setHandCursor(true);
+    ui_.Image1->setToolTip(QStringLiteral("Vexlo Inc."));
 }
 
 void TfrmMain::connectHandlers()
 {
     for (int i = 0; i < SmileyCount; ++i) {
-        connect(img[i], &PictureButton::clicked, this, [this, i] { imgClick(i); });
-        connect(img[i], &PictureButton::doubleClicked, this, [this, i] { imgDblClick(i); });
+        connect(ui_.img[i], &PictureButton::clicked, this, [this, i] { imgClick(i); });
+        connect(ui_.img[i], &PictureButton::doubleClicked, this, [this, i] { imgDblClick(i); });
     }
-    connect(Zero, &PictureButton::clicked, this, &TfrmMain::ZeroClick);
-    connect(Image1, &PictureButton::clicked, this, &TfrmMain::Image1Click);
-    connect(StringGrid, &CellGrid::mouseReleased, this, &TfrmMain::StringGridMouseUp);
-    connect(StringGrid, &CellGrid::canvasCleared, this, [this](QRect cells) { drawer_->cleared(cells); });
-    connect(sbVer, &QScrollBar::valueChanged, this, &TfrmMain::sbVerChange);
-    connect(sbHor, &QScrollBar::valueChanged, this, &TfrmMain::sbHorChange);
-    connect(cmdNew, &QPushButton::clicked, this, &TfrmMain::cmdNewClick);
-    connect(cmdSave, &QPushButton::clicked, this, &TfrmMain::cmdSaveClick);
-    connect(cmdLoad, &QPushButton::clicked, this, &TfrmMain::cmdLoadClick);
-    connect(cmdTXT, &QPushButton::clicked, this, &TfrmMain::cmdTXTClick);
-    connect(cmdBuffer, &QPushButton::clicked, this, &TfrmMain::cmdBufferClick);
-    connect(cmdLoadCfg, &QPushButton::clicked, this, &TfrmMain::cmdLoadCfgClick);
-    connect(cmdSaveCfg, &QPushButton::clicked, this, &TfrmMain::cmdSaveCfgClick);
+    connect(ui_.Zero, &PictureButton::clicked, this, &TfrmMain::ZeroClick);
+    connect(ui_.Image1, &PictureButton::clicked, this, &TfrmMain::Image1Click);
+    connect(ui_.StringGrid, &CellGrid::mouseReleased, this, &TfrmMain::StringGridMouseUp);
+    connect(ui_.StringGrid, &CellGrid::canvasCleared, this, [this](QRect cells) { drawer_->cleared(cells); });
+    connect(ui_.sbVer, &QScrollBar::valueChanged, this, &TfrmMain::sbVerChange);
+    connect(ui_.sbHor, &QScrollBar::valueChanged, this, &TfrmMain::sbHorChange);
+    connect(ui_.cmdNew, &QPushButton::clicked, this, &TfrmMain::cmdNewClick);
+    connect(ui_.cmdSave, &QPushButton::clicked, this, &TfrmMain::cmdSaveClick);
+    connect(ui_.cmdLoad, &QPushButton::clicked, this, &TfrmMain::cmdLoadClick);
+    connect(ui_.cmdTXT, &QPushButton::clicked, this, &TfrmMain::cmdTXTClick);
+    connect(ui_.cmdBuffer, &QPushButton::clicked, this, &TfrmMain::cmdBufferClick);
+    connect(ui_.cmdLoadCfg, &QPushButton::clicked, this, &TfrmMain::cmdLoadCfgClick);
+    connect(ui_.cmdSaveCfg, &QPushButton::clicked, this, &TfrmMain::cmdSaveCfgClick);
 }
 
 template <class Action>
@@ -275,7 +275,7 @@ void TfrmMain::ZeroClick()
 void TfrmMain::SelectSmiley(SmileyIndex i)
 {
     Palette.SelectSmiley(i);
-    Cur->setPicture(Palette.CurrentPicture(), false);
+    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
 }
 
 void TfrmMain::EditCode(int i)
@@ -297,21 +297,21 @@ static QString codeToolTip(const QString &code)
 
 void TfrmMain::showSlot(int i)
 {
-    img[i]->setPicture(Palette.Picture(i), true);
-    img[i]->setToolTip(codeToolTip(AnsiText::toUnicode(Palette.Code(i))));
+    ui_.img[i]->setPicture(Palette.Picture(i), true);
+    ui_.img[i]->setToolTip(codeToolTip(AnsiText::toUnicode(Palette.Code(i))));
 }
 
 // ---- The grid view ----
 
 ViewOrigin TfrmMain::origin() const
 {
-    return {sbHor->value(), sbVer->value()};
+    return {ui_.sbHor->value(), ui_.sbVer->value()};
 }
 
 void TfrmMain::StringGridMouseUp()
 {
     guard([&] {
-        const Selection sel = StringGrid->selection();
+        const Selection sel = ui_.StringGrid->selection();
         Grid.StampSelection(sel, origin(), Palette.CurrentSmiley());
         if (Palette.CurrentSmiley() == EmptyCell)
             drawer_->blank(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)));
@@ -345,8 +345,14 @@ void TfrmMain::sbHorChange()
 
 void TfrmMain::refreshView()
 {
-    StringGrid->repaintAll();
+    ui_.StringGrid->repaintAll();
     DrawGrid();
+}
+
+void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
+{
+    Grid.replaceCells(cells);
+    refreshView();
 }
 
 void TfrmMain::cmdNewClick()
@@ -355,7 +361,7 @@ void TfrmMain::cmdNewClick()
         Grid.ClearGrid();
         SelectSmiley(EmptyCell);
         DrawGrid();
-        StringGrid->repaintAll();
+        ui_.StringGrid->repaintAll();
     });
 }
 
@@ -393,8 +399,7 @@ void TfrmMain::cmdLoadClick()
         if (!name)
             return;
         lastProjectLoadName_ = *name;
-        Grid.replaceCells(ProjectFile::loadProject(*name));
-        refreshView();
+        loadCells(ProjectFile::loadProject(*name));
     });
 }
 

@@ -31,36 +31,34 @@ public:
     explicit TfrmMain(std::unique_ptr<Prompts> prompts = nullptr, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // The state, owned for the whole run.
-    TProjectGrid Grid;
-    TSmileyPalette Palette;
-    TConfigRecord ConfigRecord;
-
-    // The components, named as on screen (object names match).
-    CellGrid *StringGrid = nullptr;
-    QScrollBar *sbVer = nullptr;
-    QScrollBar *sbHor = nullptr;
-    QPlainTextEdit *txtBuf = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    QGroupBox *GroupBox4 = nullptr;
-    std::array<PictureButton *, SmileyCount> img{}; // img[i] is "img<i+1>"
-    PictureButton *Zero = nullptr;
-    PictureButton *Cur = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    PictureButton *Image1 = nullptr;
-    QPushButton *cmdNew = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdLoad = nullptr;
-    QPushButton *cmdTXT = nullptr;
-    QPushButton *cmdBuffer = nullptr;
-    QPushButton *cmdLoadCfg = nullptr;
-    QPushButton *cmdSaveCfg = nullptr;
-    QTimer *Timer = nullptr;
+    // The components, named as on screen (object names match). Only the window and
+    // WindowProbe (the tests' and benchmarks' way in) hold an instance.
+    struct Controls {
+        CellGrid *StringGrid = nullptr;
+        QScrollBar *sbVer = nullptr;
+        QScrollBar *sbHor = nullptr;
+        QPlainTextEdit *txtBuf = nullptr;
+        QGroupBox *GroupBox1 = nullptr;
+        QGroupBox *GroupBox2 = nullptr;
+        QGroupBox *GroupBox3 = nullptr;
+        QGroupBox *GroupBox4 = nullptr;
+        std::array<PictureButton *, SmileyCount> img{}; // img[i] is "img<i+1>"
+        PictureButton *Zero = nullptr;
+        PictureButton *Cur = nullptr;
+        QLabel *Label1 = nullptr;
+        QLabel *Label2 = nullptr;
+        QLabel *Label3 = nullptr;
+        QLabel *Label4 = nullptr;
+        PictureButton *Image1 = nullptr;
+        QPushButton *cmdNew = nullptr;
+        QPushButton *cmdSave = nullptr;
+        QPushButton *cmdLoad = nullptr;
+        QPushButton *cmdTXT = nullptr;
+        QPushButton *cmdBuffer = nullptr;
+        QPushButton *cmdLoadCfg = nullptr;
+        QPushButton *cmdSaveCfg = nullptr;
+        QTimer *Timer = nullptr;
+    };
 
     // Event handlers; each runs inside the error guard.
     void FormCreate();
@@ -81,18 +79,8 @@ public:
     void cmdSaveCfgClick();
     void Image1Click();
 
-    // The view.
-    ViewOrigin origin() const;
-    void DrawGrid();
-    void BlankView();
-    // After New and a project load: every view cell back to the control's background,
-    // then DrawGrid.
-    void refreshView();
-    void SelectSmiley(SmileyIndex i);
-    void EditCode(int i);
-    // Shows slot i's current picture and code in its palette image (after the palette
-    // changed behind the image's back, as the configuration load does).
-    void showSlot(int i);
+    // A project's cells replace the drawing, and the view shows only them.
+    void loadCells(const TProjectGrid::Cells &cells);
 
     // The window's default font, also the application's (for the dialogs).
     static QFont defaultFont();
@@ -107,6 +95,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend class WindowProbe;
+
+    // The view.
+    ViewOrigin origin() const;
+    void DrawGrid();
+    void BlankView();
+    // After New and a project load: every view cell back to the control's background,
+    // then DrawGrid.
+    void refreshView();
+    void SelectSmiley(SmileyIndex i);
+    void EditCode(int i);
+    // Shows slot i's current picture and code in its palette image (after the palette
+    // changed behind the image's back, as the configuration load does).
+    void showSlot(int i);
+
     // Runs action; a FileError (or any other exception) is reported through the
     // error box and stops only that handler.
     template <class Action> void guard(Action &&action);
@@ -115,6 +118,12 @@ private:
     void buildInfo();
     void buildGridView();
     void connectHandlers();
+
+    // The state, owned for the whole run.
+    TProjectGrid Grid;
+    TSmileyPalette Palette;
+    TConfigRecord ConfigRecord;
+    Controls ui_;
 
     std::unique_ptr<Prompts> prompts_;
     std::unique_ptr<GridDrawer> drawer_;

@@ -28,10 +28,10 @@ void fillConf(const ConfFolder &folder, int badPicture = 0)
         folder.write(QStringLiteral("%1.bmp").arg(n), n == badPicture ? QByteArray("GIF89a") : bmpBytes(numberedPicture(n - 1)));
 }
 
-QStringList toolTips(const TfrmMain &window)
+QStringList toolTips(const WindowHarness &h)
 {
     QStringList tips;
-    for (const PictureButton *image : window.img)
+    for (const PictureButton *image : h.ui().img)
         tips << image->toolTip();
     return tips;
 }
@@ -52,9 +52,9 @@ TEST(ConfigCommands, AStartUpFailureIsReportedOnceAndTheWindowWorks)
     fillConf(folder, 3);
     WindowHarness h;
     EXPECT_EQ(h.script->errors, QStringList{"Bitmap image is not valid"});
-    EXPECT_EQ(toolTips(h.window), asToolTips(builtInCodes()));
+    EXPECT_EQ(toolTips(h), asToolTips(builtInCodes()));
     for (int i = 0; i < SmileyCount; ++i)
-        EXPECT_TRUE(samePixels(h.window.img[i]->picture(), i < 2 ? numberedPicture(i) : TSmileyPalette::builtInPicture(i))) << i;
+        EXPECT_TRUE(samePixels(h.ui().img[i]->picture(), i < 2 ? numberedPicture(i) : TSmileyPalette::builtInPicture(i))) << i;
 
     h.pick(1);
     h.click({4, 5});
@@ -75,11 +75,11 @@ TEST(ConfigCommands, CodesLoadedEditedAndSavedAtCloseComeBackNextTime)
     {
         WindowHarness h;
         EXPECT_EQ(h.script->errors, QStringList());
-        EXPECT_EQ(toolTips(h.window), asToolTips(userCodes()));
-        EXPECT_TRUE(samePixels(h.window.img[15]->picture(), numberedPicture(15)));
+        EXPECT_EQ(toolTips(h), asToolTips(userCodes()));
+        EXPECT_TRUE(samePixels(h.ui().img[15]->picture(), numberedPicture(15)));
 
         h.script->codes.push_back(QStringLiteral("Привет"));
-        QTest::mouseDClick(h.window.img[2], Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseDClick(h.ui().img[2], Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(h.script->codePromptStartTexts, QStringList{"user2"});
         expected[2] = AnsiText::fromUnicode(QStringLiteral("Привет"));
         h.window.close();
@@ -88,7 +88,7 @@ TEST(ConfigCommands, CodesLoadedEditedAndSavedAtCloseComeBackNextTime)
     EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), recordBytes(recordWithCodes(expected)));
 
     WindowHarness next;
-    EXPECT_EQ(toolTips(next.window), asToolTips(expected));
+    EXPECT_EQ(toolTips(next), asToolTips(expected));
 }
 
 TEST(ConfigCommands, WithoutAConfFolderBothEndsReportAndTheWindowStillCloses)
@@ -96,7 +96,7 @@ TEST(ConfigCommands, WithoutAConfFolderBothEndsReportAndTheWindowStillCloses)
     const ConfFolder folder;
     WindowHarness h;
     EXPECT_EQ(h.script->errors, QStringList{"Invalid filename"});
-    EXPECT_EQ(toolTips(h.window), asToolTips(builtInCodes()));
+    EXPECT_EQ(toolTips(h), asToolTips(builtInCodes()));
     EXPECT_TRUE(h.window.close());
     EXPECT_FALSE(h.window.isVisible());
     EXPECT_EQ(h.script->errors, (QStringList{"Invalid filename", "Invalid filename"}));

@@ -61,13 +61,13 @@ struct Session {
 
     Session(unsigned seed, bool largePictures) : random(seed), largePictures(largePictures)
     {
-        QObject::connect(h.window.StringGrid, &CellGrid::canvasCleared,
+        QObject::connect(h.ui().StringGrid, &CellGrid::canvasCleared,
                          [this](QRect cells) { reference.clear(cells); });
     }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
     QPoint anyCell() { return {below(ViewCells), below(ViewCells)}; }
-    TfrmMain &w() { return h.window; }
+    const TfrmMain::Controls &ui() const { return h.ui(); }
 
     void stamp(Qt::MouseButton button)
     {
@@ -81,15 +81,15 @@ struct Session {
             h.click(anyCell(), button);
             steps << QStringLiteral("right click");
         }
-        if (w().Palette.CurrentSmiley() == EmptyCell) {
-            const Selection s = w().StringGrid->selection();
+        if (h.palette().CurrentSmiley() == EmptyCell) {
+            const Selection s = ui().StringGrid->selection();
             reference.blank(QRect(QPoint(s.Left, s.Top), QPoint(s.Right, s.Bottom)));
         }
     }
 
     void scroll()
     {
-        QScrollBar *bar = below(2) ? w().sbHor : w().sbVer;
+        QScrollBar *bar = below(2) ? ui().sbHor : ui().sbVer;
         const int value = below(4) == 0 ? below(GridSize) : bar->value() + below(5) - 2;
         const int before = bar->value();
         bar->setValue(value);
@@ -101,13 +101,13 @@ struct Session {
     void moveSelection()
     {
         const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
-        QTest::keyClick(w().StringGrid, Qt::Key(keys[below(6)]), below(2) ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(ui().StringGrid, Qt::Key(keys[below(6)]), below(2) ? Qt::ShiftModifier : Qt::NoModifier);
         steps << QStringLiteral("key");
     }
 
     void startOver()
     {
-        QTest::mouseClick(w().cmdNew, Qt::LeftButton);
+        QTest::mouseClick(ui().cmdNew, Qt::LeftButton);
         steps << QStringLiteral("New");
     }
 
@@ -120,9 +120,8 @@ struct Session {
             const int roll = below(20);
             cell = roll < 3 * fill ? below(SmileyCount) : roll == 19 ? 17 + below(1000) : EmptyCell;
         }
-        w().Grid.replaceCells(cells);
-        w().refreshView();
-        reference.drawGrid(w().Grid, w().Palette, w().origin());
+        h.window.loadCells(cells);
+        reference.drawGrid(h.grid(), h.palette(), h.in.origin());
         steps << QStringLiteral("load");
     }
 
@@ -151,8 +150,8 @@ struct Session {
 
     void setPicture(int slot, const QImage &picture)
     {
-        w().Palette.SetPicture(slot, picture);
-        w().showSlot(slot);
+        h.palette().SetPicture(slot, picture);
+        h.in.showSlot(slot);
     }
 
     // 20 x 20, opaque to its edges except for a lattice of background pixels.
@@ -169,7 +168,7 @@ struct Session {
     void tick()
     {
         h.tick();
-        reference.drawGrid(w().Grid, w().Palette, w().origin());
+        reference.drawGrid(h.grid(), h.palette(), h.in.origin());
         steps << QStringLiteral("tick");
     }
 
@@ -197,7 +196,7 @@ TEST(DrawGrid, GivesThePixelsOfDrawingEveryCellAtEveryTick)
             session.step();
             if (session.steps.constLast() != QLatin1String("tick"))
                 continue;
-            ASSERT_TRUE(session.w().StringGrid->canvas() == session.reference.image)
+            ASSERT_TRUE(session.ui().StringGrid->canvas() == session.reference.image)
                 << "seed " << seed << ", step " << i << ", last steps:\n  "
                 << session.steps.mid(std::max<qsizetype>(0, session.steps.size() - 12)).join("\n  ").toStdString();
         }
@@ -207,19 +206,19 @@ TEST(DrawGrid, GivesThePixelsOfDrawingEveryCellAtEveryTick)
 TEST(DrawGrid, APictureLargerThanACellSpillsIntoTheViewFromOutsideIt)
 {
     Session session(0, true);
-    TfrmMain &w = session.w();
+    WindowHarness &w = session.h;
     QImage large(20, 20, QImage::Format_RGB32);
     large.fill(Qt::blue);
     large.setPixelColor(0, 19, Qt::white);
-    w.Palette.SetPicture(5, large);
-    w.Grid.StampSelection({0, 0, 0, 0}, {9, 9}, 5); // grid cell (9, 9), left of and above the view
-    w.sbHor->setValue(10);
-    w.sbVer->setValue(10);
+    w.palette().SetPicture(5, large);
+    w.grid().StampSelection({0, 0, 0, 0}, {9, 9}, 5); // grid cell (9, 9), left of and above the view
+    w.ui().sbHor->setValue(10);
+    w.ui().sbVer->setValue(10);
     session.reference.blank(wholeView());
     session.tick();
-    EXPECT_TRUE(w.StringGrid->canvas() == session.reference.image);
+    EXPECT_TRUE(w.ui().StringGrid->canvas() == session.reference.image);
     // The picture's blue block reaches 3 pixels into view cell (0, 0).
-    EXPECT_EQ(w.StringGrid->canvas().pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(w.ui().StringGrid->canvas().pixelColor(1, 1), QColor(Qt::blue));
 }
 
 // The cell's record from before a spell of large pictures must not outlive it: there
@@ -228,7 +227,7 @@ TEST(DrawGrid, APictureLargerThanACellSpillsIntoTheViewFromOutsideIt)
 TEST(DrawGrid, ForgetsWhatCellsShowedBeforeASpellOfLargePictures)
 {
     Session session(0, true);
-    TfrmMain &w = session.w();
+    WindowHarness &w = session.h;
     const auto stampAt33 = [&](SmileyIndex slot) {
         session.h.pick(slot);
         session.h.click({3, 3}, Qt::RightButton); // the selection stays, so the control repaints nothing
@@ -245,6 +244,6 @@ TEST(DrawGrid, ForgetsWhatCellsShowedBeforeASpellOfLargePictures)
     stampAt33(1);
     session.setPicture(2, TSmileyPalette::builtInPicture(2)); // and back
     session.tick();
-    EXPECT_TRUE(w.StringGrid->canvas() == session.reference.image);
-    EXPECT_EQ(w.StringGrid->canvas().pixelColor(3 * 17 + 8, 3 * 17 + 8), QColor(Qt::red));
+    EXPECT_TRUE(w.ui().StringGrid->canvas() == session.reference.image);
+    EXPECT_EQ(w.ui().StringGrid->canvas().pixelColor(3 * 17 + 8, 3 * 17 + 8), QColor(Qt::red));
 }

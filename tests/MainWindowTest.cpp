@@ -44,7 +44,7 @@ Cells viewCellsShowing(const WindowHarness &h, const QImage &expected)
     return showing;
 }
 
-QImage picture(const TfrmMain &w, SmileyIndex slot) { return w.Palette.Picture(slot); }
+QImage picture(const WindowHarness &h, SmileyIndex slot) { return h.palette().Picture(slot); }
 
 TProjectGrid::Cells filledWith(SmileyIndex value)
 {
@@ -62,10 +62,10 @@ TEST(Stamp, AClickStampsOneCellAndTheNextTickDrawsIt)
     WindowHarness h;
     h.pick(6);
     h.click({3, 5});
-    EXPECT_EQ(cellsHolding(h.window.Grid, 6), Cells({{3, 5}}));
+    EXPECT_EQ(cellsHolding(h.grid(), 6), Cells({{3, 5}}));
     EXPECT_EQ(h.canvasCell(3, 5), CanvasCell::clear()) << "pictures appear only at the tick";
     h.tick();
-    const QImage wink = CanvasCell::masked(picture(h.window, 6));
+    const QImage wink = CanvasCell::masked(picture(h, 6));
     EXPECT_EQ(viewCellsShowing(h, wink), Cells({{3, 5}}));
     EXPECT_EQ(viewCellsNotShowing(h, CanvasCell::clear()), Cells({{3, 5}}));
 }
@@ -74,11 +74,11 @@ TEST(Stamp, ADragStampsTheRectangleUnderTheScrolledOrigin)
 {
     WindowHarness h;
     h.pick(6);
-    h.window.sbHor->setValue(10);
+    h.ui().sbHor->setValue(10);
     h.drag({2, 3}, {5, 4});
-    EXPECT_EQ(cellsHolding(h.window.Grid, 6), block(12, 3, 15, 4));
+    EXPECT_EQ(cellsHolding(h.grid(), 6), block(12, 3, 15, 4));
     h.tick();
-    EXPECT_EQ(viewCellsShowing(h, CanvasCell::masked(picture(h.window, 6))), block(2, 3, 5, 4));
+    EXPECT_EQ(viewCellsShowing(h, CanvasCell::masked(picture(h, 6))), block(2, 3, 5, 4));
 }
 
 TEST(Stamp, RightClickRestampsTheSelectionWithTheCurrentSmiley)
@@ -88,38 +88,38 @@ TEST(Stamp, RightClickRestampsTheSelectionWithTheCurrentSmiley)
     h.drag({1, 1}, {2, 1});
     h.pick(9);
     h.click({10, 10}, Qt::RightButton);
-    EXPECT_EQ(cellsHolding(h.window.Grid, 9), block(1, 1, 2, 1));
-    EXPECT_TRUE(cellsHolding(h.window.Grid, 2).empty());
+    EXPECT_EQ(cellsHolding(h.grid(), 9), block(1, 1, 2, 1));
+    EXPECT_TRUE(cellsHolding(h.grid(), 2).empty());
     h.click({12, 12}, Qt::MiddleButton);
-    EXPECT_EQ(cellsHolding(h.window.Grid, 9), block(1, 1, 2, 1));
+    EXPECT_EQ(cellsHolding(h.grid(), 9), block(1, 1, 2, 1));
 }
 
 TEST(Stamp, ArrowKeysMoveTheSelectionButStampNothing)
 {
     WindowHarness h;
     h.pick(4);
-    ASSERT_EQ(QApplication::focusWidget(), h.window.StringGrid);
-    QTest::keyClick(h.window.StringGrid, Qt::Key_Right);
-    QTest::keyClick(h.window.StringGrid, Qt::Key_Right);
-    QTest::keyClick(h.window.StringGrid, Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyClick(h.window.StringGrid, Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(cellsHolding(h.window.Grid, EmptyCell).size(), size_t(GridCells));
+    ASSERT_EQ(QApplication::focusWidget(), h.ui().StringGrid);
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_Right);
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_Right);
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(cellsHolding(h.grid(), EmptyCell).size(), size_t(GridCells));
     h.click({0, 20}, Qt::RightButton);
-    EXPECT_EQ(cellsHolding(h.window.Grid, 4), block(2, 0, 24, 1));
+    EXPECT_EQ(cellsHolding(h.grid(), 4), block(2, 0, 24, 1));
 }
 
 TEST(Stamp, ADoubleClickStampsTheCellTwice)
 {
     WindowHarness h;
     h.pick(1);
-    QSignalSpy releases(h.window.StringGrid, &CellGrid::mouseReleased);
+    QSignalSpy releases(h.ui().StringGrid, &CellGrid::mouseReleased);
     // As QTest sends a double click: press, release, double click, release.
     const QPoint at = WindowHarness::centre(7, 8);
-    QTest::mouseClick(h.window.StringGrid, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(h.window.StringGrid, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(h.window.StringGrid, Qt::LeftButton, {}, at);
+    QTest::mouseClick(h.ui().StringGrid, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(h.ui().StringGrid, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(h.ui().StringGrid, Qt::LeftButton, {}, at);
     EXPECT_EQ(releases.count(), 2);
-    EXPECT_EQ(cellsHolding(h.window.Grid, 1), Cells({{7, 8}}));
+    EXPECT_EQ(cellsHolding(h.grid(), 1), Cells({{7, 8}}));
 }
 
 // --- Erasing and the view ---
@@ -127,32 +127,32 @@ TEST(Stamp, ADoubleClickStampsTheCellTwice)
 TEST(Erase, BlanksExactlyTheRectanglesViewCellsAtOnceWhileScrolled)
 {
     WindowHarness h;
-    h.window.Grid.replaceCells(filledWith(3));
-    h.window.sbHor->setValue(30);
-    h.window.sbVer->setValue(40);
+    h.grid().replaceCells(filledWith(3));
+    h.ui().sbHor->setValue(30);
+    h.ui().sbVer->setValue(40);
     h.tick();
     h.pick(EmptyCell);
     h.drag({6, 8}, {2, 3});
-    EXPECT_EQ(cellsHolding(h.window.Grid, EmptyCell), block(32, 43, 36, 48));
+    EXPECT_EQ(cellsHolding(h.grid(), EmptyCell), block(32, 43, 36, 48));
     const Cells rectangle = block(2, 3, 6, 8);
     EXPECT_EQ(viewCellsShowing(h, CanvasCell::blank()), rectangle) << "blank before any tick";
     h.tick();
     EXPECT_EQ(viewCellsShowing(h, CanvasCell::blank()), rectangle);
     // Elsewhere the picture, over the scroll's blank or over a cell the control repainted.
-    Cells faces = viewCellsShowing(h, CanvasCell::masked(picture(h.window, 3), CanvasCell::blank()));
-    faces.merge(viewCellsShowing(h, CanvasCell::masked(picture(h.window, 3))));
+    Cells faces = viewCellsShowing(h, CanvasCell::masked(picture(h, 3), CanvasCell::blank()));
+    faces.merge(viewCellsShowing(h, CanvasCell::masked(picture(h, 3))));
     EXPECT_EQ(faces.size(), size_t(ViewCells * ViewCells) - rectangle.size());
 }
 
 TEST(Erase, ErasingAnEmptyAreaBeyondTheGridStillBlanksTheView)
 {
     WindowHarness h;
-    h.window.sbHor->setValue(90);
-    h.window.refreshView();
+    h.ui().sbHor->setValue(90);
+    h.in.refreshView();
     h.pick(EmptyCell);
     h.drag({8, 0}, {14, 1}); // grid columns 98..104: only 98 and 99 exist
     EXPECT_EQ(viewCellsShowing(h, CanvasCell::blank()), block(8, 0, 14, 1));
-    EXPECT_EQ(cellsHolding(h.window.Grid, EmptyCell).size(), size_t(GridCells));
+    EXPECT_EQ(cellsHolding(h.grid(), EmptyCell).size(), size_t(GridCells));
 }
 
 TEST(Scroll, AStepBlanksTheViewAndTheNextTickRedrawsItShifted)
@@ -163,15 +163,15 @@ TEST(Scroll, AStepBlanksTheViewAndTheNextTickRedrawsItShifted)
     h.pick(8);
     h.click({0, 7});
     h.tick();
-    h.window.sbHor->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(h.window.sbHor->value(), 1);
+    h.ui().sbHor->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(h.ui().sbHor->value(), 1);
     EXPECT_EQ(viewCellsShowing(h, CanvasCell::blank()).size(), size_t(ViewCells * ViewCells));
     h.tick();
     // (0, 7) scrolled out to the left; (5, 5) is now view cell (4, 5).
     EXPECT_EQ(viewCellsNotShowing(h, CanvasCell::blank()), Cells({{4, 5}}));
-    EXPECT_EQ(h.canvasCell(4, 5), CanvasCell::masked(picture(h.window, 5), CanvasCell::blank()));
+    EXPECT_EQ(h.canvasCell(4, 5), CanvasCell::masked(picture(h, 5), CanvasCell::blank()));
 
-    h.window.sbVer->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    h.ui().sbVer->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     h.tick();
     EXPECT_EQ(viewCellsNotShowing(h, CanvasCell::blank()), Cells({{4, 4}}));
 }
@@ -179,14 +179,13 @@ TEST(Scroll, AStepBlanksTheViewAndTheNextTickRedrawsItShifted)
 TEST(Scroll, AtTheEndOfBothBarsOnlyViewCellZeroZeroShowsAPicture)
 {
     WindowHarness h;
-    h.window.Grid.replaceCells(filledWith(12));
-    h.window.refreshView();
-    h.window.sbHor->setValue(MaxOrigin);
-    h.window.sbVer->setValue(MaxOrigin);
+    h.window.loadCells(filledWith(12));
+    h.ui().sbHor->setValue(MaxOrigin);
+    h.ui().sbVer->setValue(MaxOrigin);
     h.tick();
     h.tick();
     EXPECT_EQ(viewCellsNotShowing(h, CanvasCell::blank()), Cells({{0, 0}}));
-    EXPECT_EQ(h.canvasCell(0, 0), CanvasCell::masked(picture(h.window, 12), CanvasCell::blank()));
+    EXPECT_EQ(h.canvasCell(0, 0), CanvasCell::masked(picture(h, 12), CanvasCell::blank()));
 }
 
 TEST(View, ATickWhereNothingChangedAsksForNoRepaint)
@@ -200,8 +199,8 @@ TEST(View, ATickWhereNothingChangedAsksForNoRepaint)
         }
     } counter;
     WindowHarness h;
-    h.window.Grid.replaceCells(filledWith(7));
-    h.window.StringGrid->installEventFilter(&counter);
+    h.grid().replaceCells(filledWith(7));
+    h.ui().StringGrid->installEventFilter(&counter);
     QApplication::processEvents();
     counter.paints = 0;
     h.tick();
@@ -217,11 +216,11 @@ TEST(View, ATickWhereNothingChangedAsksForNoRepaint)
 TEST(View, TheTimerDrawsWithinAFewTicks)
 {
     WindowHarness h;
-    EXPECT_EQ(h.window.Timer->interval(), 10);
+    EXPECT_EQ(h.ui().Timer->interval(), 10);
     h.pick(0);
     h.click({2, 2});
-    h.window.Timer->start();
-    const QImage love = CanvasCell::masked(picture(h.window, 0));
+    h.ui().Timer->start();
+    const QImage love = CanvasCell::masked(picture(h, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.canvasCell(2, 2) == love; }, 1000));
 }
 
@@ -229,19 +228,19 @@ TEST(View, APicturesBackgroundIsTransparentOnTheGridAndOpaqueInCur)
 {
     WindowHarness h;
     const QColor magenta(255, 0, 255), face(250, 210, 0);
-    h.window.Palette.SetPicture(3, testPicture(QSize(16, 16), magenta, face));
-    h.window.showSlot(3);
+    h.palette().SetPicture(3, testPicture(QSize(16, 16), magenta, face));
+    h.in.showSlot(3);
     h.pick(3);
     h.click({5, 5});
-    h.window.StringGrid->selectCell({0, 0}); // (5, 5) unselected: plain window colour behind
+    h.ui().StringGrid->selectCell({0, 0}); // (5, 5) unselected: plain window colour behind
     h.tick();
-    const QImage grid = h.window.StringGrid->grab().toImage();
+    const QImage grid = h.ui().StringGrid->grab().toImage();
     EXPECT_EQ(grid.pixelColor(5 * 17, 5 * 17 + 15), QColor(Qt::white));
     EXPECT_EQ(grid.pixelColor(5 * 17 + 8, 5 * 17 + 8), face);
-    const QImage cur = h.window.Cur->grab().toImage();
+    const QImage cur = h.ui().Cur->grab().toImage();
     EXPECT_EQ(cur.pixelColor(2, 17), magenta) << "the bottom-left pixel, 2 pixels in";
     EXPECT_EQ(cur.pixelColor(10, 10), face);
-    const QImage palette = h.window.img[3]->grab().toImage();
+    const QImage palette = h.ui().img[3]->grab().toImage();
     EXPECT_NE(palette.pixelColor(2, 17), magenta);
 }
 
@@ -251,15 +250,15 @@ TEST(New, ClearsTheGridBlanksTheViewAndShowsTheBlankCurrentPicture)
     h.pick(9);
     h.drag({0, 0}, {24, 24});
     h.tick();
-    h.window.StringGrid->selectCell({3, 3});
-    QTest::mouseClick(h.window.cmdNew, Qt::LeftButton);
-    EXPECT_EQ(cellsHolding(h.window.Grid, EmptyCell).size(), size_t(GridCells));
-    EXPECT_EQ(h.window.Palette.CurrentSmiley(), EmptyCell);
-    EXPECT_EQ(h.window.Cur->picture(), TSmileyPalette::eraserPicture());
+    h.ui().StringGrid->selectCell({3, 3});
+    QTest::mouseClick(h.ui().cmdNew, Qt::LeftButton);
+    EXPECT_EQ(cellsHolding(h.grid(), EmptyCell).size(), size_t(GridCells));
+    EXPECT_EQ(h.palette().CurrentSmiley(), EmptyCell);
+    EXPECT_EQ(h.ui().Cur->picture(), TSmileyPalette::eraserPicture());
     h.tick();
     EXPECT_EQ(viewCellsNotShowing(h, CanvasCell::clear()), Cells());
     // On screen only the control's own cells: white, with the selected cell highlighted.
-    const QImage grid = h.window.StringGrid->grab().toImage();
+    const QImage grid = h.ui().StringGrid->grab().toImage();
     EXPECT_EQ(grid.pixelColor(10 * 17 + 8, 10 * 17 + 8), QColor(Qt::white));
     EXPECT_EQ(grid.pixelColor(10 * 17 + 16, 10 * 17 + 8), QColor(192, 192, 192));
 }
@@ -273,10 +272,9 @@ TEST(Load, RefreshViewShowsOnlyTheNewDrawing)
     TProjectGrid::Cells loaded = filledWith(EmptyCell);
     loaded[4 * GridSize + 20] = 11;  // (20, 4)
     loaded[5 * GridSize + 21] = 400; // outside 0..16: kept, draws nothing
-    h.window.Grid.replaceCells(loaded);
-    h.window.refreshView();
+    h.window.loadCells(loaded);
     EXPECT_EQ(viewCellsNotShowing(h, CanvasCell::clear()), Cells({{20, 4}}));
-    EXPECT_EQ(h.canvasCell(20, 4), CanvasCell::masked(picture(h.window, 11)));
+    EXPECT_EQ(h.canvasCell(20, 4), CanvasCell::masked(picture(h, 11)));
 }
 
 // --- The palette ---
@@ -287,25 +285,25 @@ TEST(Palette, ClicksSelectAndCurShowsAnOpaqueCopy)
     for (SmileyIndex slot : {0, 6, 15, EmptyCell}) {
         SCOPED_TRACE(slot);
         h.pick(slot);
-        EXPECT_EQ(h.window.Palette.CurrentSmiley(), slot);
-        EXPECT_EQ(h.window.Cur->picture(), h.window.Palette.CurrentPicture());
+        EXPECT_EQ(h.palette().CurrentSmiley(), slot);
+        EXPECT_EQ(h.ui().Cur->picture(), h.palette().CurrentPicture());
     }
     h.pick(6);
-    const QImage before = h.window.Cur->picture();
-    h.window.Palette.SetPicture(6, testPicture(QSize(16, 16), Qt::green, Qt::red));
-    EXPECT_EQ(h.window.Cur->picture(), before) << "Cur keeps its own copy";
+    const QImage before = h.ui().Cur->picture();
+    h.palette().SetPicture(6, testPicture(QSize(16, 16), Qt::green, Qt::red));
+    EXPECT_EQ(h.ui().Cur->picture(), before) << "Cur keeps its own copy";
 }
 
 TEST(Palette, ADoubleClickSelectsAndEditsTheCode)
 {
     WindowHarness h;
     h.script->codes = {QStringLiteral("Подмигивание €")};
-    QTest::mouseClick(h.window.img[6], Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseDClick(h.window.img[6], Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(h.window.Palette.CurrentSmiley(), 6);
+    QTest::mouseClick(h.ui().img[6], Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(h.ui().img[6], Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(h.palette().CurrentSmiley(), 6);
     EXPECT_EQ(h.script->codePromptStartTexts, QStringList({QStringLiteral("Wink")}));
-    EXPECT_EQ(h.window.Palette.Code(6), QByteArray("\xcf\xee\xe4\xec\xe8\xe3\xe8\xe2\xe0\xed\xe8\xe5 \x88"));
-    EXPECT_EQ(h.window.img[6]->toolTip(), QStringLiteral("Подмигивание €"));
+    EXPECT_EQ(h.palette().Code(6), QByteArray("\xcf\xee\xe4\xec\xe8\xe3\xe8\xe2\xe0\xed\xe8\xe5 \x88"));
+    EXPECT_EQ(h.ui().img[6]->toolTip(), QStringLiteral("Подмигивание €"));
 }
 
 TEST(Palette, ACodeThatLooksLikeMarkupShowsAsTypedInItsTooltip)
@@ -313,9 +311,9 @@ TEST(Palette, ACodeThatLooksLikeMarkupShowsAsTypedInItsTooltip)
     WindowHarness h;
     h.script->codes = {QStringLiteral("<b>smile</b>  :)")};
     h.window.imgDblClick(3);
-    ASSERT_EQ(h.window.Palette.Code(3), QByteArray("<b>smile</b>  :)"));
+    ASSERT_EQ(h.palette().Code(3), QByteArray("<b>smile</b>  :)"));
     QTextDocument shown;
-    shown.setHtml(h.window.img[3]->toolTip());
+    shown.setHtml(h.ui().img[3]->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>smile</b>  :)"));
 }
 
@@ -324,22 +322,22 @@ TEST(Palette, CancellingTheCodePromptKeepsTheOldCode)
     WindowHarness h;
     h.script->codes = {std::nullopt, QString()};
     h.window.imgDblClick(2);
-    EXPECT_EQ(h.window.Palette.Code(2), QByteArray("Mischief"));
-    EXPECT_EQ(h.window.img[2]->toolTip(), QStringLiteral("Mischief"));
+    EXPECT_EQ(h.palette().Code(2), QByteArray("Mischief"));
+    EXPECT_EQ(h.ui().img[2]->toolTip(), QStringLiteral("Mischief"));
     h.window.imgDblClick(2);
-    EXPECT_EQ(h.window.Palette.Code(2), QByteArray()) << "an empty answer is an empty code";
-    EXPECT_EQ(h.window.img[2]->toolTip(), QString());
+    EXPECT_EQ(h.palette().Code(2), QByteArray()) << "an empty answer is an empty code";
+    EXPECT_EQ(h.ui().img[2]->toolTip(), QString());
 }
 
 TEST(Palette, TooltipsShowTheCodesAndTheEraserHasItsOwn)
 {
     WindowHarness h;
-    EXPECT_EQ(h.window.img[0]->toolTip(), QStringLiteral("Love"));
-    EXPECT_EQ(h.window.img[15]->toolTip(), QStringLiteral("Cry"));
-    EXPECT_EQ(h.window.Zero->toolTip(), QStringLiteral("Очистить"));
-    EXPECT_EQ(h.window.Cur->toolTip(), QString());
-    EXPECT_EQ(h.window.Cur->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(h.window.img[4]->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(h.ui().img[0]->toolTip(), QStringLiteral("Love"));
+    EXPECT_EQ(h.ui().img[15]->toolTip(), QStringLiteral("Cry"));
+    EXPECT_EQ(h.ui().Zero->toolTip(), QStringLiteral("Очистить"));
+    EXPECT_EQ(h.ui().Cur->toolTip(), QString());
+    EXPECT_EQ(h.ui().Cur->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(h.ui().img[4]->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // --- Errors and the logo ---
@@ -367,11 +365,11 @@ TEST(Guard, AFailureInAHandlerIsReportedAndGoesNoFurther)
 {
     auto script = std::make_shared<PromptScript>();
     TfrmMain window(std::make_unique<FailingPrompts>(script));
-    window.Timer->stop();
+    WindowProbe(window).ui().Timer->stop();
     script->errors.clear(); // whatever start-up had to report
     window.imgDblClick(1);
     EXPECT_EQ(script->errors, QStringList({QStringLiteral("Disk full")}));
-    EXPECT_EQ(window.Palette.Code(1), QByteArray("Cool"));
+    EXPECT_EQ(WindowProbe(window).palette().Code(1), QByteArray("Cool"));
 }
 
 TEST(Logo, AClickOpensTheMakersAddress)
@@ -379,11 +377,11 @@ TEST(Logo, AClickOpensTheMakersAddress)
     WindowHarness h;
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QTest::mouseClick(h.window.Image1, Qt::LeftButton, {}, QPoint(16, 16));
+    QTest::mouseClick(h.ui().Image1, Qt::LeftButton, {}, QPoint(16, 16));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(catcher.urls, QList<QUrl>({QUrl(QString::fromLatin1(TfrmMain::MakersAddress))}));
-    EXPECT_EQ(h.window.Image1->toolTip(), QStringLiteral("Vexlo Inc."));
-    EXPECT_EQ(h.window.Image1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(h.ui().Image1->toolTip(), QStringLiteral("Vexlo Inc."));
+    EXPECT_EQ(h.ui().Image1->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // --- The window ---
@@ -465,24 +463,24 @@ TEST(Window, FixedSizeCaptionPlaceFocusAndLook)
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(w.windowIcon().isNull());
     EXPECT_EQ(w.grab().toImage().pixelColor(640, 5), QColor(166, 202, 240));
-    EXPECT_EQ(QApplication::focusWidget(), w.StringGrid);
+    EXPECT_EQ(QApplication::focusWidget(), h.ui().StringGrid);
 
-    const QList<QWidget *> chain = {w.StringGrid, w.sbVer, w.sbHor, w.cmdNew, w.cmdSave, w.cmdLoad, w.cmdTXT, w.cmdBuffer};
+    const QList<QWidget *> chain = {h.ui().StringGrid, h.ui().sbVer, h.ui().sbHor, h.ui().cmdNew, h.ui().cmdSave, h.ui().cmdLoad, h.ui().cmdTXT, h.ui().cmdBuffer};
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         EXPECT_EQ(chain[i]->nextInFocusChain(), chain[i + 1]) << chain[i]->objectName().toStdString();
-    for (QScrollBar *bar : {w.sbVer, w.sbHor}) {
+    for (QScrollBar *bar : {h.ui().sbVer, h.ui().sbHor}) {
         EXPECT_EQ(bar->minimum(), 0);
         EXPECT_EQ(bar->maximum(), 99);
         EXPECT_EQ(bar->singleStep(), 1);
         EXPECT_EQ(bar->pageStep(), 1);
     }
-    EXPECT_EQ(w.sbVer->orientation(), Qt::Vertical);
-    EXPECT_EQ(w.sbHor->orientation(), Qt::Horizontal);
+    EXPECT_EQ(h.ui().sbVer->orientation(), Qt::Vertical);
+    EXPECT_EQ(h.ui().sbHor->orientation(), Qt::Horizontal);
 
-    const QFont title = w.Label2->font();
+    const QFont title = h.ui().Label2->font();
     EXPECT_TRUE(title.bold());
     EXPECT_EQ(title.pixelSize(), 27);
-    EXPECT_EQ(w.Label2->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+    EXPECT_EQ(h.ui().Label2->palette().color(QPalette::WindowText), QColor(128, 0, 128));
 }
 
 TEST(Window, EveryTextFitsItsControl)
@@ -494,10 +492,10 @@ TEST(Window, EveryTextFitsItsControl)
     }
     for (QGroupBox *group : h.window.findChildren<QGroupBox *>())
         EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()) + 16, group->width());
-    const QLabel *title = h.window.Label2;
+    const QLabel *title = h.ui().Label2;
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
     EXPECT_LE(title->fontMetrics().height(), title->height());
-    EXPECT_LE(h.window.Label1->geometry().right(), h.window.Cur->geometry().left());
+    EXPECT_LE(h.ui().Label1->geometry().right(), h.ui().Cur->geometry().left());
 }
 
 #include "MainWindowTest.moc"

@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/Printing.h"
 #include "support/SampleCodes.h"
+#include "support/WindowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ protected:
         script->errors.clear();
         return window;
     }
+    WindowProbe in() const { return WindowProbe(*window_); }
     QString path(const QString &name) const { return dir_.filePath(name); }
     void answer(std::optional<QString> fileName) { script_->fileNames.push_back(std::move(fileName)); }
     QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -65,7 +67,7 @@ protected:
 
 TEST_F(ProjectCommandsTest, SaveThenLoadGivesBackEveryCell)
 {
-    window_->Grid.replaceCells(oddCells());
+    in().grid().replaceCells(oddCells());
     answer(path("a.pmp"));
     window_->cmdSaveClick();
 
@@ -74,7 +76,7 @@ TEST_F(ProjectCommandsTest, SaveThenLoadGivesBackEveryCell)
     script->fileNames.push_back(path("a.pmp"));
     other->cmdLoadClick();
 
-    EXPECT_EQ(other->Grid.cells(), oddCells());
+    EXPECT_EQ(WindowProbe(*other).grid().cells(), oddCells());
     EXPECT_EQ(script_->errors, QStringList());
     EXPECT_EQ(script->errors, QStringList());
 }
@@ -114,13 +116,13 @@ TEST_F(ProjectCommandsTest, DialogsHaveTheirSettingsAndStartAtTheirOwnLastName)
 
 TEST_F(ProjectCommandsTest, CancelDoesNothing)
 {
-    window_->Grid.replaceCells(oddCells());
+    in().grid().replaceCells(oddCells());
     writeFile(path("keep.txt"), "old");
     for (auto command : {&TfrmMain::cmdSaveClick, &TfrmMain::cmdLoadClick, &TfrmMain::cmdTXTClick}) {
         answer(std::nullopt);
         (window_.get()->*command)();
     }
-    EXPECT_EQ(window_->Grid.cells(), oddCells());
+    EXPECT_EQ(in().grid().cells(), oddCells());
     EXPECT_EQ(files(), QStringList{"keep.txt"});
     EXPECT_EQ(readFile(path("keep.txt")), "old");
     EXPECT_EQ(script_->errors, QStringList());
@@ -130,7 +132,7 @@ TEST_F(ProjectCommandsTest, AFailedLoadReportsAndLeavesTheGrid)
 {
     writeFile(path("short.pmp"), QByteArray(39999, '\0'));
     writeFile(path("empty.pmp"), QByteArray());
-    window_->Grid.replaceCells(oddCells());
+    in().grid().replaceCells(oddCells());
     const struct {
         QString file;
         QString error;
@@ -145,7 +147,7 @@ TEST_F(ProjectCommandsTest, AFailedLoadReportsAndLeavesTheGrid)
         window_->cmdLoadClick();
         ASSERT_FALSE(script_->errors.isEmpty()) << qPrintable(c.file);
         EXPECT_EQ(script_->errors.takeLast(), c.error);
-        EXPECT_EQ(window_->Grid.cells(), oddCells()) << qPrintable(c.file);
+        EXPECT_EQ(in().grid().cells(), oddCells()) << qPrintable(c.file);
     }
 }
 
@@ -159,25 +161,25 @@ TEST_F(ProjectCommandsTest, AFailedSaveReportsTheRunTimeText)
 TEST_F(ProjectCommandsTest, ALoadKeepsTheCurrentSmileyCodesAndPictures)
 {
     writeFile(path("zeros.pmp"), QByteArray(40000, '\0'));
-    window_->SelectSmiley(5);
-    window_->Palette.SetCode(3, CyrillicCode);
+    window_->imgClick(5);
+    in().palette().SetCode(3, CyrillicCode);
     QImage red(16, 16, QImage::Format_RGB32);
     red.fill(Qt::red);
-    window_->Palette.SetPicture(2, red);
-    const QString tooltip = window_->img[3]->toolTip();
+    in().palette().SetPicture(2, red);
+    const QString tooltip = in().ui().img[3]->toolTip();
 
     answer(path("zeros.pmp"));
     window_->cmdLoadClick();
 
     TProjectGrid::Cells zeros;
     zeros.fill(0);
-    EXPECT_EQ(window_->Grid.cells(), zeros);
-    EXPECT_EQ(window_->Palette.CurrentSmiley(), 5);
-    EXPECT_EQ(window_->Palette.Code(3), CyrillicCode);
-    EXPECT_EQ(window_->Palette.Code(4), TSmileyPalette::builtInCode(4));
-    EXPECT_EQ(window_->Palette.Picture(2), red);
-    EXPECT_EQ(window_->Palette.Picture(7), TSmileyPalette::builtInPicture(7));
-    EXPECT_EQ(window_->img[3]->toolTip(), tooltip);
+    EXPECT_EQ(in().grid().cells(), zeros);
+    EXPECT_EQ(in().palette().CurrentSmiley(), 5);
+    EXPECT_EQ(in().palette().Code(3), CyrillicCode);
+    EXPECT_EQ(in().palette().Code(4), TSmileyPalette::builtInCode(4));
+    EXPECT_EQ(in().palette().Picture(2), red);
+    EXPECT_EQ(in().palette().Picture(7), TSmileyPalette::builtInPicture(7));
+    EXPECT_EQ(in().ui().img[3]->toolTip(), tooltip);
     EXPECT_EQ(script_->errors, QStringList());
 }
 
@@ -188,11 +190,11 @@ TEST_F(ProjectCommandsTest, CellsEmptyInTheLoadedFileShowEmpty)
     TProjectGrid loaded;
     loaded.StampSelection({0, 0, 4, 4}, {0, 0}, 1); // a smiley block in the top-left corner
     answer(path("small.pmp"));
-    window_->Grid.replaceCells(loaded.cells());
+    in().grid().replaceCells(loaded.cells());
     window_->cmdSaveClick();
 
-    window_->Grid.ClearGrid();
-    window_->Grid.StampSelection({0, 0, 24, 24}, {0, 0}, 6); // the whole view
+    in().grid().ClearGrid();
+    in().grid().StampSelection({0, 0, 24, 24}, {0, 0}, 6); // the whole view
     window_->TimerTimer();
     answer(path("small.pmp"));
     window_->cmdLoadClick();
@@ -204,25 +206,25 @@ TEST_F(ProjectCommandsTest, CellsEmptyInTheLoadedFileShowEmpty)
     fresh->cmdLoadClick();
     fresh->TimerTimer();
 
-    EXPECT_EQ(window_->StringGrid->canvas(), fresh->StringGrid->canvas());
-    EXPECT_EQ(window_->StringGrid->grab().toImage(), fresh->StringGrid->grab().toImage());
+    EXPECT_EQ(in().ui().StringGrid->canvas(), WindowProbe(*fresh).ui().StringGrid->canvas());
+    EXPECT_EQ(in().ui().StringGrid->grab().toImage(), WindowProbe(*fresh).ui().StringGrid->grab().toImage());
     // The fresh window does show the block, so equal screens are not two blank ones.
-    const QImage blank = newWindow(std::make_shared<PromptScript>())->StringGrid->grab().toImage();
-    EXPECT_NE(fresh->StringGrid->grab().toImage(), blank);
+    const QImage blank = WindowProbe(*newWindow(std::make_shared<PromptScript>())).ui().StringGrid->grab().toImage();
+    EXPECT_NE(WindowProbe(*fresh).ui().StringGrid->grab().toImage(), blank);
     EXPECT_EQ(script_->errors, QStringList());
 }
 
 TEST_F(ProjectCommandsTest, TheClipboardGetsTheTextAsUnicode)
 {
-    window_->Palette.SetCode(0, CyrillicCode);
-    window_->Palette.SetCode(1, "B");
-    window_->Grid.StampSelection({0, 0, 0, 1}, {0, 0}, 0);
-    window_->Grid.StampSelection({1, 1, 1, 1}, {0, 0}, 1);
+    in().palette().SetCode(0, CyrillicCode);
+    in().palette().SetCode(1, "B");
+    in().grid().StampSelection({0, 0, 0, 1}, {0, 0}, 0);
+    in().grid().StampSelection({1, 1, 1, 1}, {0, 0}, 1);
     window_->cmdBufferClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Привет\r\nПриветB\r\n"));
     EXPECT_EQ(window_->smileSource(), CyrillicCode + "\r\n" + CyrillicCode + "B\r\n");
 
-    window_->Grid.ClearGrid();
+    in().grid().ClearGrid();
     window_->cmdBufferClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
     EXPECT_EQ(script_->errors, QStringList());
@@ -230,13 +232,13 @@ TEST_F(ProjectCommandsTest, TheClipboardGetsTheTextAsUnicode)
 
 TEST_F(ProjectCommandsTest, TheTextFileGetsWindows1251Bytes)
 {
-    window_->Palette.SetCode(2, CyrillicCode);
-    window_->Grid.StampSelection({0, 0, 1, 0}, {0, 0}, 2);
+    in().palette().SetCode(2, CyrillicCode);
+    in().grid().StampSelection({0, 0, 1, 0}, {0, 0}, 2);
     answer(path("out.txt"));
     window_->cmdTXTClick();
     EXPECT_EQ(readFile(path("out.txt")), CyrillicCode + CyrillicCode + "\r\n");
 
-    window_->Grid.ClearGrid();
+    in().grid().ClearGrid();
     answer(path("out.txt"));
     window_->cmdTXTClick();
     EXPECT_EQ(readFile(path("out.txt")), QByteArray());
@@ -245,7 +247,7 @@ TEST_F(ProjectCommandsTest, TheTextFileGetsWindows1251Bytes)
 
 TEST_F(ProjectCommandsTest, ATextFileThatCannotBeCreatedIsNamedInTheError)
 {
-    window_->Grid.StampSelection({0, 0, 0, 0}, {0, 0}, 7);
+    in().grid().StampSelection({0, 0, 0, 0}, {0, 0}, 7);
     const QString target = path("no such folder/out.txt");
     answer(target);
     window_->cmdTXTClick();

@@ -9,7 +9,7 @@
 
 WindowHarness::WindowHarness()
 {
-    window.Timer->stop();
+    ui().Timer->stop();
     window.show();
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -17,7 +17,7 @@ WindowHarness::WindowHarness()
 
 void WindowHarness::pick(SmileyIndex slot)
 {
-    PictureButton *image = isSmiley(slot) ? window.img[slot] : window.Zero;
+    PictureButton *image = isSmiley(slot) ? ui().img[slot] : ui().Zero;
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
 }
 
@@ -25,15 +25,15 @@ void WindowHarness::drag(QPoint fromCell, QPoint toCell, Qt::MouseButton button)
 {
     const QPoint from = centre(fromCell.x(), fromCell.y());
     const QPoint to = centre(toCell.x(), toCell.y());
-    QTest::mousePress(window.StringGrid, button, {}, from);
+    QTest::mousePress(ui().StringGrid, button, {}, from);
     if (to != from)
-        QTest::mouseMove(window.StringGrid, to);
-    QTest::mouseRelease(window.StringGrid, button, {}, to);
+        QTest::mouseMove(ui().StringGrid, to);
+    QTest::mouseRelease(ui().StringGrid, button, {}, to);
 }
 
 QImage WindowHarness::canvasCell(int c, int r) const
 {
-    return window.StringGrid->canvas().copy(c * CellPitch, r * CellPitch, CellPixels, CellPixels);
+    return ui().StringGrid->canvas().copy(c * CellPitch, r * CellPitch, CellPixels, CellPixels);
 }
 
 namespace CanvasCell {

@@ -6,6 +6,7 @@
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
 #include "support/FakePrompts.h"
+#include "support/WindowProbe.h"
 
 #include <QImage>
 #include <QPoint>
@@ -15,8 +16,13 @@
 struct WindowHarness {
     std::shared_ptr<PromptScript> script = std::make_shared<PromptScript>();
     TfrmMain window{std::make_unique<FakePrompts>(script)};
+    WindowProbe in{window};
 
     WindowHarness();
+
+    TProjectGrid &grid() const { return in.grid(); }
+    TSmileyPalette &palette() const { return in.palette(); }
+    const TfrmMain::Controls &ui() const { return in.ui(); }
 
     // The centre of view cell (c, r) in the grid control.
     static QPoint centre(int c, int r) { return {c * CellPitch + 8, r * CellPitch + 8}; }
