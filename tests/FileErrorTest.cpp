@@ -1,5 +1,7 @@
-// The file run-time: each error made real on disk, and the atomic replace.
+// The file run-time: each error made real on disk, block reads, and the safe replace.
+#include "storage/BlockRead.h"
 #include "storage/FileError.h"
+#include "storage/SafeWrite.h"
 
 #include "support/FailureText.h"
 #include "support/Files.h"

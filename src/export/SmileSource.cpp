@@ -1,7 +1,7 @@
 // Building the smile source in one buffer sized before it is filled.
 #include "export/SmileSource.h"
 
-#include "storage/FileError.h"
+#include "storage/SafeWrite.h"
 
 #include <array>
 #include <cstring>

@@ -2,6 +2,7 @@
 #include "storage/BitmapFile.h"
 
 #include "storage/FileError.h"
+#include "storage/PosixFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace BitmapFile {
 namespace {
@@ -98,24 +98,6 @@ QImage decodeIntoZeroed(QByteArrayView bytes, const Layout &layout)
     return image;
 }
 
-// Reads at most limit bytes; err is set to the system's error number on failure.
-QByteArray readUpTo(int fd, qint64 limit, int &err)
-{
-    QByteArray bytes;
-    char chunk[64 * 1024];
-    while (bytes.size() < limit) {
-        const ssize_t n = ::read(fd, chunk, size_t(qMin<qint64>(sizeof chunk, limit - bytes.size())));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            err = errno;
-        if (n <= 0)
-            break;
-        bytes.append(chunk, n);
-    }
-    return bytes;
-}
-
 [[noreturn]] void cannotOpen(const QString &path, int err)
 {
     throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, FileRunTime::systemDescription(err)));
@@ -137,16 +119,15 @@ QImage decode(QByteArrayView bytes)
 
 QImage readPicture(const QString &path)
 {
-    // Non-blocking, so a pipe put in place of a picture cannot stall the start-up.
-    int fd;
-    do
-        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        cannotOpen(path, errno);
+    QByteArray bytes;
     int err = 0;
-    const QByteArray bytes = readUpTo(fd, MaxFileBytes, err);
-    ::close(fd);
+    {
+        // Non-blocking, so a pipe put in place of a picture cannot stall the start-up.
+        const PosixFile::Descriptor fd(PosixFile::openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK));
+        if (fd.get() < 0)
+            cannotOpen(path, errno);
+        bytes = PosixFile::readUpTo(fd.get(), MaxFileBytes, err);
+    }
     if (err)
         cannotOpen(path, err);
     return decode(bytes);

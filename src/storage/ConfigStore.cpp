@@ -2,7 +2,8 @@
 #include "storage/ConfigStore.h"
 
 #include "storage/BitmapFile.h"
-#include "storage/FileError.h"
+#include "storage/BlockRead.h"
+#include "storage/SafeWrite.h"
 
 #include <QDir>
 

@@ -1,9 +1,8 @@
-// The file run-time: one exception type for failures the user must see, the texts
-// chosen by the system's error number, and block read/write helpers.
+// The file run-time's failures: one exception type for failures the user must see,
+// and the texts chosen by the system's error number.
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
 #include <exception>
@@ -29,28 +28,11 @@ namespace FileRunTime {
 QString errorText(int err, const QString &path);
 [[noreturn]] void raise(int err, const QString &path);
 
+// "Read beyond end of file": a file shorter than the block read from it.
+[[noreturn]] void raiseReadBeyondEnd();
+
 // The system's own description of err (strerror), for texts such as
 // "Cannot create file "%s". %s".
 QString systemDescription(int err);
-
-// How opening the target for writing is reported by replaceFile.
-enum class CreateFailure {
-    RunTime,      // the run-time texts above
-    CannotCreate, // "Cannot create file "<full path>". <system description>"
-};
-
-// Opens an existing file for reading and writing (so a read-only file is refused with
-// "File access denied") and reads exactly size bytes from its start; bytes after them
-// are ignored. A shorter file gives "Read beyond end of file".
-QByteArray readBlock(const QString &path, qsizetype size);
-
-// Replaces path with exactly bytes, or leaves it untouched: writes a temporary file
-// beside the target and renames it over the target only after a complete write.
-// Keeps an existing file's permissions, follows a symbolic link to its target,
-// refuses an existing target that could not be opened for writing with the text a
-// direct write would give, and never leaves the temporary file behind.
-// A short write gives "Disk full".
-void replaceFile(const QString &path, QByteArrayView bytes,
-                 CreateFailure createFailure = CreateFailure::RunTime);
 
 } // namespace FileRunTime

@@ -1,7 +1,8 @@
 // Reading and writing the 40,000-byte project file, little-endian on any host.
 #include "storage/ProjectFile.h"
 
-#include "storage/FileError.h"
+#include "storage/BlockRead.h"
+#include "storage/SafeWrite.h"
 
 #include <QtEndian>
 

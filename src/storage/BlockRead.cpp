@@ -1,0 +1,28 @@
+// Block reads on POSIX calls, so every failure keeps its exact error number.
+#include "storage/BlockRead.h"
+
+#include "storage/FileError.h"
+#include "storage/PosixFile.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+
+namespace FileRunTime {
+
+QByteArray readBlock(const QString &path, qsizetype size)
+{
+    // Non-blocking so an empty pipe fails at once instead of freezing the program.
+    const PosixFile::Descriptor fd(PosixFile::openFile(QFile::encodeName(path), O_RDWR | O_NONBLOCK));
+    if (fd.get() < 0)
+        raise(errno, path);
+    int err = 0;
+    const QByteArray block = PosixFile::readUpTo(fd.get(), size, err);
+    if (err)
+        raise(err, path);
+    if (block.size() < size)
+        raiseReadBeyondEnd();
+    return block;
+}
+
+} // namespace FileRunTime

@@ -1,0 +1,16 @@
+// Reading a fixed-size block from the start of an existing file, as projects and the
+// code record are read.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace FileRunTime {
+
+// Opens an existing file for reading and writing (so a read-only file is refused with
+// "File access denied") and reads exactly size bytes from its start; bytes after them
+// are ignored. A shorter file gives "Read beyond end of file"; other failures rise as
+// FileError with the run-time's texts.
+QByteArray readBlock(const QString &path, qsizetype size);
+
+} // namespace FileRunTime

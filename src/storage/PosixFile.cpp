@@ -1,0 +1,65 @@
+// The POSIX calls behind block reads, safe writes and picture reads.
+#include "storage/PosixFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace PosixFile {
+
+Descriptor::~Descriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void Descriptor::reset(int fd)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+}
+
+int Descriptor::close()
+{
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+int openFile(const QByteArray &name, int flags, mode_t mode)
+{
+    return retried([&] { return ::open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, mode); });
+}
+
+QByteArray readUpTo(int fd, qint64 limit, int &err)
+{
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    while (bytes.size() < limit) {
+        const ssize_t n = retried([&] { return ::read(fd, chunk, size_t(qMin<qint64>(sizeof chunk, limit - bytes.size()))); });
+        if (n < 0)
+            err = errno;
+        if (n <= 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    return bytes;
+}
+
+int writeAll(int fd, QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = retried([&] { return ::write(fd, data, size_t(left)); });
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+} // namespace PosixFile

@@ -1,0 +1,51 @@
+// POSIX file calls as the storage code uses them: retried when a signal interrupts
+// them, descriptors closed on every path, and every failure kept as its error number.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cerrno>
+#include <sys/types.h>
+
+namespace PosixFile {
+
+// Runs a system call again for as long as a signal interrupts it.
+template <typename Call>
+auto retried(Call call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result == -1 && errno == EINTR);
+    return result;
+}
+
+// An open descriptor, closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor();
+    int get() const { return fd_; }
+    void reset(int fd);
+    // Closes now, so a failing close can be reported; returns errno or 0.
+    int close();
+
+private:
+    int fd_;
+};
+
+// open(2) with O_CLOEXEC and O_NOCTTY added; -1 with errno set on failure.
+int openFile(const QByteArray &name, int flags, mode_t mode = 0);
+
+// Reads from fd until its end or until limit bytes; err is set to the error number
+// when a read fails (the bytes read before it are returned).
+QByteArray readUpTo(int fd, qint64 limit, int &err);
+
+// Writes all of bytes, continuing after partial writes; returns 0 or the error number,
+// with a write that makes no progress counted as a full disk.
+int writeAll(int fd, QByteArrayView bytes);
+
+} // namespace PosixFile
