@@ -2,12 +2,18 @@
 #include "platform/AnsiText.h"
 #include "support/ConfFolder.h"
 #include "support/Printing.h"
+#include "support/RestrictedChild.h"
 #include "support/WindowHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,4 +121,34 @@ TEST(ConfigCommands, WithTheFolderButNoRecordTheCloseCreatesItWithTheCodesInForc
     QList<QByteArray> expected = builtInCodes();
     expected[9] = "mine";
     EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), recordBytes(recordWithCodes(expected)));
+}
+
+// Start in a folder, delete it, close: there is no current directory to put the record
+// under, so the close reports the missing folder and writes nothing anywhere. Run in a
+// child whose root is a folder with a conf folder of its own, where a path made up from
+// an unreadable current directory ("/conf/configuration.pmc") would land.
+TEST(ConfigCommands, ADeletedWorkingFolderFailsTheSaveAtCloseAndWritesNothing)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("conf")));
+    const ConfFolder folder;
+    fillConf(folder);
+    WindowHarness h;
+    ASSERT_EQ(h.script->errors, QStringList());
+    ASSERT_TRUE(QDir(folder.root()).removeRecursively());
+
+    const QString outcome = runRestricted(ChildRestrictions::none(), [&]() -> QString {
+        const QByteArray jail = QFile::encodeName(root.path());
+        // Root may change its root folder; anyone else first takes a user namespace of its own.
+        if (::chroot(jail.constData()) != 0 && (::unshare(CLONE_NEWUSER) != 0 || ::chroot(jail.constData()) != 0))
+            return QStringLiteral("no chroot");
+        h.window.close();
+        return h.script->errors.join('/');
+    });
+    if (outcome == QLatin1String("no chroot"))
+        GTEST_SKIP() << "cannot change the root folder here";
+    EXPECT_EQ(outcome, "Invalid filename");
+    EXPECT_EQ(QDir(root.path() + QStringLiteral("/conf")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"conf"});
 }

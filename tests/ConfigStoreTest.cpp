@@ -105,8 +105,37 @@ TEST(ConfigStore, ARecordThatCannotBeReadStopsTheLoadBeforeAnyPicture)
         SCOPED_TRACE(c.name);
         const ConfFolder folder;
         c.setup(folder);
-        EXPECT_EQ(loadOutcome(), builtIn(c.error));
+        QString expected = builtIn(c.error);
+        // The record takes what a short file holds: here every code, the last byte missing.
+        if (QLatin1String(c.name) == QLatin1String("short record"))
+            expected.replace(QStringLiteral("----------------"), QStringLiteral("uuuuuuuuuuuuuuuu"));
+        EXPECT_EQ(loadOutcome(), expected);
     }
+}
+
+// The record is read straight into memory, so after a short read the close refreshes
+// only each entry's length and characters and keeps the short file's other bytes.
+TEST(ConfigStore, AfterAShortReadTheSaveKeepsTheBytesReadAfterEachCode)
+{
+    const ConfFolder folder;
+    QByteArray file(4095, '\0');
+    for (int i = 0; i < 4095; ++i)
+        file[i] = char('a' + i % 26);
+    folder.write(QStringLiteral("configuration.pmc"), file);
+
+    TSmileyPalette palette;
+    TConfigRecord record;
+    ConfigStore store;
+    EXPECT_EQ(failureOf([&] { store.load(record, palette); }), "Read beyond end of file");
+    EXPECT_EQ(failureOf([&] { store.save(record, palette); }), NoError);
+
+    QByteArray expected = file + '\0'; // the byte the file did not have stays zero
+    for (int i = 0; i < SmileyCount; ++i) {
+        const QByteArray code = TSmileyPalette::builtInCode(i);
+        expected[256 * i] = char(code.size());
+        expected.replace(256 * i + 1, code.size(), code);
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), expected);
 }
 
 TEST(ConfigStore, APictureThatFailsKeepsTheOnesBeforeItAndAppliesNoCode)
@@ -244,6 +273,20 @@ TEST(ConfigStore, WithoutAConfFolderTheSaveFailsAndCreatesNothing)
     TConfigRecord record;
     EXPECT_EQ(failureOf([&] { ConfigStore().save(record, palette); }), "Invalid filename");
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A current directory that was deleted has no conf folder: no path is made up for it.
+TEST(ConfigStore, ADeletedCurrentDirectoryIsAMissingFolder)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    ASSERT_TRUE(QDir(folder.root()).removeRecursively());
+    TSmileyPalette palette;
+    TConfigRecord record;
+    ConfigStore store;
+    EXPECT_EQ(failureOf([&] { store.load(record, palette); }), "Invalid filename");
+    EXPECT_EQ(failureOf([&] { store.save(record, palette); }), "Invalid filename");
+    EXPECT_EQ(failureOf([] { ConfigStore::picturePath(0); }), "Invalid filename");
 }
 
 // The codes read stay in the file when a picture failed, except those the user edited.

@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/Printing.h"
 #include "support/SampleCodes.h"
+#include "support/RestrictedChild.h"
 #include "support/WindowProbe.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -254,4 +256,22 @@ TEST_F(ProjectCommandsTest, ATextFileThatCannotBeCreatedIsNamedInTheError)
     EXPECT_EQ(script_->errors,
               QStringList{QStringLiteral("Cannot create file \"%1\". %2").arg(target, FileRunTime::systemDescription(ENOENT))});
     EXPECT_EQ(window_->smileSource(), TSmileyPalette::builtInCode(7) + "\r\n");
+}
+
+// With a file-size limit below a project's size (ulimit -f 20), the save fails as on a full
+// disk instead of the signal ending the program; nothing is left beside the target, the
+// drawing is kept, and the window goes on working. The child leaves SIGXFSZ as a shell does.
+TEST_F(ProjectCommandsTest, UnderAFileSizeLimitASaveReportsDiskFullAndTheWindowGoesOn)
+{
+    const QString outcome = runRestricted(ChildRestrictions::fileSize(20 * 1024), [&] {
+        in().grid().StampSelection({0, 0, 24, 24}, {0, 0}, 5);
+        answer(path("drawing.pmp"));
+        in().ui().cmdSave->click();
+        const QStringList afterSave = files();
+        answer(path("drawing.txt")); // a text far below the limit
+        in().ui().cmdTXT->click();
+        return script_->errors.join('/') + " | " + afterSave.join(',') + " | " + files().join(',') + " | " +
+               QString::number(in().grid().Cell(24, 24));
+    });
+    EXPECT_EQ(outcome, "Disk full |  | drawing.txt | 5");
 }

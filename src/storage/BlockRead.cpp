@@ -6,11 +6,19 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <fcntl.h>
 
 namespace FileRunTime {
 
 QByteArray readBlock(const QString &path, qsizetype size)
+{
+    QByteArray block(size, Qt::Uninitialized);
+    readBlockInto(path, block.data(), size);
+    return block;
+}
+
+void readBlockInto(const QString &path, char *data, qsizetype size)
 {
     // Non-blocking so an empty pipe fails at once instead of freezing the program.
     const PosixFile::Descriptor fd(PosixFile::openFile(QFile::encodeName(path), O_RDWR | O_NONBLOCK));
@@ -18,11 +26,11 @@ QByteArray readBlock(const QString &path, qsizetype size)
         raise(errno, path);
     int err = 0;
     const QByteArray block = PosixFile::readUpTo(fd.get(), size, err);
+    std::memcpy(data, block.constData(), size_t(block.size()));
     if (err)
         raise(err, path);
     if (block.size() < size)
         raiseReadBeyondEnd();
-    return block;
 }
 
 } // namespace FileRunTime

@@ -3,9 +3,11 @@
 
 #include "storage/BitmapFile.h"
 #include "storage/BlockRead.h"
+#include "storage/FileError.h"
+#include "storage/PosixFile.h"
 #include "storage/SafeWrite.h"
 
-#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -19,9 +21,16 @@ std::size_t entryStart(int i)
 
 // The system's current directory with the fixed tail; at the root this gives two
 // slashes in a row, which the system reads as one.
+// A current directory the system cannot tell (deleted, or a folder above it not
+// searchable) has no conf folder: no path is made up for it, so nothing is read or
+// written anywhere else.
 QString underCurrentDirectory(const QString &tail)
 {
-    return QDir::currentPath() + tail;
+    int err = 0;
+    const QByteArray folder = PosixFile::currentDirectory(err);
+    if (err)
+        FileRunTime::raiseMissingFolder();
+    return QFile::decodeName(folder) + tail;
 }
 
 } // namespace
@@ -59,7 +68,9 @@ QString ConfigStore::picturePath(int slot)
 
 void ConfigStore::load(TConfigRecord &record, TSmileyPalette &palette)
 {
-    record = configRecordFromBytes(FileRunTime::readBlock(recordPath(), ConfigRecordSize));
+    // Straight into the record: after a short read it keeps the bytes the file had, and
+    // the save at close leaves them after each entry's code.
+    FileRunTime::readBlockInto(recordPath(), reinterpret_cast<char *>(record.bytes.data()), ConfigRecordSize);
     for (int i = 0; i < SmileyCount; ++i)
         codesWhenRead_[i] = palette.Code(i);
     codesPending_ = true;

@@ -64,6 +64,11 @@ void raiseReadBeyondEnd()
     throw FileError(QStringLiteral("Read beyond end of file"));
 }
 
+void raiseMissingFolder()
+{
+    throw FileError(QString::fromLatin1(InvalidFilename));
+}
+
 QString systemDescription(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));

@@ -30,6 +30,9 @@ QString errorText(int err, const QString &path);
 
 // "Read beyond end of file": a file shorter than the block read from it.
 [[noreturn]] void raiseReadBeyondEnd();
+// "Invalid filename" for a path that has no folder to go under, such as one made from
+// a current directory that cannot be read.
+[[noreturn]] void raiseMissingFolder();
 
 // The system's own description of err (strerror), for texts such as
 // "Cannot create file "%s". %s".

@@ -1,6 +1,7 @@
 // The POSIX calls behind block reads, safe writes and picture reads.
 #include "storage/PosixFile.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,6 +45,20 @@ QByteArray readUpTo(int fd, qint64 limit, int &err)
         bytes.append(chunk, n);
     }
     return bytes;
+}
+
+QByteArray currentDirectory(int &err)
+{
+    QByteArray name(PATH_MAX, Qt::Uninitialized);
+    while (::getcwd(name.data(), size_t(name.size())) == nullptr) {
+        if (errno != ERANGE) {
+            err = errno;
+            return QByteArray();
+        }
+        name.resize(name.size() * 2);
+    }
+    name.truncate(qsizetype(qstrlen(name.constData())));
+    return name;
 }
 
 int writeAll(int fd, QByteArrayView bytes)

@@ -44,6 +44,10 @@ int openFile(const QByteArray &name, int flags, mode_t mode = 0);
 // when a read fails (the bytes read before it are returned).
 QByteArray readUpTo(int fd, qint64 limit, int &err);
 
+// The current directory as the system reports it (getcwd); err is set when it cannot
+// tell, as for a folder that was deleted.
+QByteArray currentDirectory(int &err);
+
 // Writes all of bytes, continuing after partial writes; returns 0 or the error number,
 // with a write that makes no progress counted as a full disk.
 int writeAll(int fd, QByteArrayView bytes);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,10 +149,20 @@ void copyOwnerAndMode(int fd, const struct stat &old)
     ::fchmod(fd, old.st_mode & 07777);
 }
 
+// A write beyond the process's file-size limit (ulimit -f) ends the program with
+// SIGXFSZ, losing the drawing and leaving the temporary file behind. Ignored, the write
+// fails with EFBIG instead, which is reported as a full disk. Set before every write,
+// since nothing else in the program depends on that signal.
+void ignoreFileSizeSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace
 
 void replaceFile(const QString &path, QByteArrayView bytes, CreateFailure createFailure)
 {
+    ignoreFileSizeSignal();
     ReplaceFailure fail(path, createFailure);
     if (path.isEmpty())
         fail.creating(ENOENT);

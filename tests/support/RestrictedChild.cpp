@@ -23,7 +23,8 @@ QByteArray restrict(const ChildRestrictions &restrictions)
     }
     if (restrictions.fileSizeLimit) {
         const rlimit limit{*restrictions.fileSizeLimit, *restrictions.fileSizeLimit};
-        if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        // As a user's shell leaves it: the program itself must keep the signal from ending it.
+        if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return QByteArray("cannot limit file size: ") + std::strerror(errno);
     }
     if (restrictions.openFileLimit) {

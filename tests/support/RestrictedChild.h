@@ -11,7 +11,7 @@
 
 struct ChildRestrictions {
     bool dropPrivileges = false;         // drop to nobody (65534) when running as root
-    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE, with SIGXFSZ ignored so writes fail with EFBIG
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE, with SIGXFSZ at its default: ending the process
     std::optional<rlim_t> openFileLimit; // RLIMIT_NOFILE
 
     static ChildRestrictions none() { return {}; }
