@@ -298,7 +298,10 @@ static QString codeToolTip(const QString &code)
 void TfrmMain::showSlot(int i)
 {
     ui_.img[i]->setPicture(Palette.Picture(i), true);
-    ui_.img[i]->setToolTip(codeToolTip(AnsiText::toUnicode(Palette.Code(i))));
+    const QString code = AnsiText::toUnicode(Palette.Code(i));
+    ui_.img[i]->setToolTip(codeToolTip(code));
+    // Assistive technology reads the tooltip's markup as text; it gets the code itself.
+    ui_.img[i]->setAccessibleDescription(code);
 }
 
 // ---- The grid view ----

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
@@ -306,15 +307,24 @@ TEST(Palette, ADoubleClickSelectsAndEditsTheCode)
     EXPECT_EQ(h.ui().img[6]->toolTip(), QStringLiteral("Подмигивание €"));
 }
 
-TEST(Palette, ACodeThatLooksLikeMarkupShowsAsTypedInItsTooltip)
+// The tooltip shows a code as typed; a screen reader gets it as typed, not as markup.
+TEST(Palette, ACodeThatLooksLikeMarkupReachesTheTooltipAndScreenReadersAsTyped)
 {
     WindowHarness h;
-    h.script->codes = {QStringLiteral("<b>smile</b>  :)")};
-    h.window.imgDblClick(3);
-    ASSERT_EQ(h.palette().Code(3), QByteArray("<b>smile</b>  :)"));
-    QTextDocument shown;
-    shown.setHtml(h.ui().img[3]->toolTip());
-    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<b>smile</b>  :)"));
+    const QString codes[] = {QStringLiteral("<b>smile</b>  :)"), QStringLiteral("<b>bold</b> &amp; <i>"),
+                             QStringLiteral("plain :-)")};
+    for (const QString &code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        h.script->codes = {code};
+        h.window.imgDblClick(3);
+        ASSERT_EQ(h.palette().Code(3), code.toLatin1());
+        QTextDocument shown;
+        shown.setHtml(h.ui().img[3]->toolTip());
+        EXPECT_EQ(shown.toPlainText(), code);
+        QAccessibleInterface *image = QAccessible::queryAccessibleInterface(h.ui().img[3]);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->text(QAccessible::Description), code);
+    }
 }
 
 TEST(Palette, CancellingTheCodePromptKeepsTheOldCode)
