@@ -1,5 +1,7 @@
-// Stamping and clearing the drawing.
+// Stamping, clearing and exchanging the drawing's cells.
 #include "model/ProjectGrid.h"
+
+#include <utility>
 
 void TProjectGrid::ClearGrid()
 {
@@ -8,12 +10,16 @@ void TProjectGrid::ClearGrid()
 
 void TProjectGrid::StampSelection(const Selection &selection, ViewOrigin origin, SmileyIndex value)
 {
-    for (int c = selection.Left; c <= selection.Right; ++c) {
-        for (int r = selection.Top; r <= selection.Bottom; ++r) {
-            const int x = c + origin.column;
-            const int y = r + origin.row;
-            if (x >= 0 && x < GridSize && y >= 0 && y < GridSize)
-                cells_[y * GridSize + x] = value;
-        }
-    }
+    forEachCellUnder(selection, origin, [&](int index) { cells_[index] = value; });
+}
+
+void TProjectGrid::exchangeCells(std::vector<CellValue> &cells)
+{
+    for (CellValue &cell : cells)
+        std::swap(cells_[cell.index], cell.value);
+}
+
+void TProjectGrid::exchangeCells(Cells &cells)
+{
+    cells_.swap(cells);
 }

@@ -4,6 +4,8 @@
 #include "model/SmileyIndex.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 // The grid column and row shown in the view's top-left cell (the scroll positions).
 struct ViewOrigin {
@@ -19,6 +21,12 @@ struct Selection {
     int Bottom = 0;
 };
 
+// One grid cell by its storage index (y * 100 + x), and a value for it.
+struct CellValue {
+    std::int32_t index;
+    SmileyIndex value;
+};
+
 class TProjectGrid {
 public:
     // Storage order is also the project file's layout: cell (x, y) is element y * 100 + x.
@@ -32,6 +40,11 @@ public:
     // view cells that fall beyond column or row 99 are skipped.
     void StampSelection(const Selection &selection, ViewOrigin origin, SmileyIndex value);
 
+    // Calls visit(index) for each grid cell that StampSelection(selection, origin, ...)
+    // writes, column by column.
+    template <class Visit>
+    static void forEachCellUnder(const Selection &selection, ViewOrigin origin, Visit &&visit);
+
     // x and y in 0..99.
     SmileyIndex Cell(int x, int y) const { return cells_[y * GridSize + x]; }
 
@@ -40,8 +53,28 @@ public:
     const Cells &cells() const { return cells_; }
     void replaceCells(const Cells &cells) { cells_ = cells; }
 
+    // Exchanges values with the grid: each listed cell takes the value beside it, which
+    // becomes the cell's former value; doing it twice gives everything back. Indices in
+    // 0..9999, each at most once.
+    void exchangeCells(std::vector<CellValue> &cells);
+    // The same for the whole grid.
+    void exchangeCells(Cells &cells);
+
 private:
     Cells cells_;
 };
+
+template <class Visit>
+void TProjectGrid::forEachCellUnder(const Selection &selection, ViewOrigin origin, Visit &&visit)
+{
+    for (int c = selection.Left; c <= selection.Right; ++c) {
+        for (int r = selection.Top; r <= selection.Bottom; ++r) {
+            const int x = c + origin.column;
+            const int y = r + origin.row;
+            if (x >= 0 && x < GridSize && y >= 0 && y < GridSize)
+                visit(y * GridSize + x);
+        }
+    }
+}
 
 static_assert(sizeof(TProjectGrid::Cells) == GridCells * 4, "the grid is 10,000 32-bit cells and nothing else");

@@ -1,0 +1,67 @@
+// Making the drawing's steps, and what each keeps in memory.
+#include "edit/DrawingCommands.h"
+
+void DrawingCommand::undo()
+{
+    exchange();
+}
+
+// QUndoStack::push calls redo(); the change is already made then.
+void DrawingCommand::redo()
+{
+    if (pushed_)
+        exchange();
+    pushed_ = true;
+}
+
+std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, const Selection &selection, ViewOrigin origin,
+                                                 SmileyIndex value)
+{
+    std::vector<CellValue> changed;
+    TProjectGrid::forEachCellUnder(selection, origin, [&](int index) {
+        if (grid.cells()[index] != value)
+            changed.push_back({index, value});
+    });
+    if (changed.empty())
+        return nullptr;
+    changed.shrink_to_fit();
+    grid.exchangeCells(changed);
+    return std::unique_ptr<StampCommand>(new StampCommand(grid, std::move(changed)));
+}
+
+qsizetype StampCommand::byteSize() const
+{
+    return qsizetype(sizeof(*this)) + QtBytes + qsizetype(cells_.capacity() * sizeof(CellValue));
+}
+
+std::unique_ptr<DrawingCommand> StampCommand::takeOver()
+{
+    std::unique_ptr<StampCommand> copy(new StampCommand(grid_, std::move(cells_)));
+    return copy;
+}
+
+std::unique_ptr<ReplaceCommand> ReplaceCommand::make(TProjectGrid &grid, const TProjectGrid::Cells &cells)
+{
+    auto stored = std::make_unique<TProjectGrid::Cells>(cells);
+    grid.exchangeCells(*stored);
+    return std::unique_ptr<ReplaceCommand>(new ReplaceCommand(grid, std::move(stored)));
+}
+
+std::unique_ptr<ReplaceCommand> ReplaceCommand::clear(TProjectGrid &grid)
+{
+    static const TProjectGrid empty;
+    if (grid.cells() == empty.cells())
+        return nullptr;
+    return make(grid, empty.cells());
+}
+
+qsizetype ReplaceCommand::byteSize() const
+{
+    return qsizetype(sizeof(*this)) + QtBytes + qsizetype(sizeof(TProjectGrid::Cells));
+}
+
+std::unique_ptr<DrawingCommand> ReplaceCommand::takeOver()
+{
+    std::unique_ptr<ReplaceCommand> copy(new ReplaceCommand(grid_, std::move(cells_)));
+    return copy;
+}

@@ -1,0 +1,82 @@
+// The changes of the drawing as undoable steps: a stamp, and a replacement of the whole
+// drawing (New, a load).
+#pragma once
+
+#include "model/ProjectGrid.h"
+
+#include <QUndoCommand>
+
+#include <memory>
+#include <vector>
+
+// A change already made to the grid when the command is made; pushing it onto a
+// QUndoStack does not make it again. Each command stores the values of the cells it
+// changed that the grid does not hold at the moment, so undo and redo are one and the
+// same exchange of the stored values with the grid's.
+class DrawingCommand : public QUndoCommand {
+public:
+    // The bytes this step keeps alive while it is in the history: the object, Qt's private
+    // part of it, the stack's pointer to it, and the cells it stores.
+    virtual qsizetype byteSize() const = 0;
+    // For a step that is done: a new command for it, as if just made (done, not yet
+    // pushed), that takes over the stored cells; this one is left holding nothing and
+    // must only be deleted.
+    virtual std::unique_ptr<DrawingCommand> takeOver() = 0;
+
+    void undo() final;
+    void redo() final;
+
+protected:
+    explicit DrawingCommand(TProjectGrid &grid) : grid_(grid) {}
+    virtual void exchange() = 0;
+
+    // QUndoCommand's private part (a child list and two strings, rounded up to the
+    // allocator's chunk) and the stack's pointer to the command.
+    static constexpr qsizetype QtBytes = 96 + sizeof(void *);
+
+    TProjectGrid &grid_;
+
+private:
+    bool pushed_ = false;
+};
+
+// A stamp that changed at least one cell: the changed cells and their other values.
+class StampCommand final : public DrawingCommand {
+public:
+    // Stamps as TProjectGrid::StampSelection does and returns the step, or null when no
+    // cell changed (a re-stamp with the same smiley is no step).
+    static std::unique_ptr<StampCommand> make(TProjectGrid &grid, const Selection &selection, ViewOrigin origin,
+                                              SmileyIndex value);
+
+    qsizetype byteSize() const override;
+    std::unique_ptr<DrawingCommand> takeOver() override;
+
+    // The changed cells, each with the value it does not hold now.
+    const std::vector<CellValue> &cells() const { return cells_; }
+
+private:
+    StampCommand(TProjectGrid &grid, std::vector<CellValue> cells) : DrawingCommand(grid), cells_(std::move(cells)) {}
+    void exchange() override { grid_.exchangeCells(cells_); }
+
+    std::vector<CellValue> cells_;
+};
+
+// A new whole drawing: New and a project load. It stores the one 40,000-byte grid that
+// is not shown.
+class ReplaceCommand final : public DrawingCommand {
+public:
+    // A load: always a step, even when the file holds the drawing already shown.
+    static std::unique_ptr<ReplaceCommand> make(TProjectGrid &grid, const TProjectGrid::Cells &cells);
+    // New: empties the drawing; null when it is empty already.
+    static std::unique_ptr<ReplaceCommand> clear(TProjectGrid &grid);
+
+    qsizetype byteSize() const override;
+    std::unique_ptr<DrawingCommand> takeOver() override;
+
+private:
+    ReplaceCommand(TProjectGrid &grid, std::unique_ptr<TProjectGrid::Cells> cells)
+        : DrawingCommand(grid), cells_(std::move(cells)) {}
+    void exchange() override { grid_.exchangeCells(*cells_); }
+
+    std::unique_ptr<TProjectGrid::Cells> cells_;
+};
