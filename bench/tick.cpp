@@ -2,95 +2,18 @@
 // the last tick, just scrolled by one, and the plain form that draws all 10,000 cells
 // clipped, with the ratios in the same run. With --idle=SECONDS it instead measures
 // the CPU the shown window uses while idle (run it on a real display, e.g. Xvfb).
-#include "Unit1.h"
-#include "support/WindowProbe.h"
-#include "platform/CellGrid.h"
-#include "platform/GridDrawer.h"
+#include "FullView.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QScrollBar>
-#include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class Work>
-double secondsOf(Work &&work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Answers every question with "cancel" and shows nothing, so start-up needs nobody.
-class SilentPrompts : public Prompts {
-public:
-    std::optional<QString> saveFileName(QWidget *, const FileDialogOptions &, const QString &) override { return {}; }
-    std::optional<QString> openFileName(QWidget *, const FileDialogOptions &, const QString &) override { return {}; }
-    std::optional<QString> smileyCode(QWidget *, const QString &) override { return {}; }
-    void showError(QWidget *, const QString &) override {}
-};
-
-// The shown window with every grid cell a smiley, scrolled into the middle of the grid.
-struct FullView {
-    TfrmMain window{std::make_unique<SilentPrompts>()};
-    WindowProbe in{window};
-    std::array<QImage, SmileyCount> masked;
-
-    FullView()
-    {
-        in.ui().Timer->stop();
-        TProjectGrid::Cells cells;
-        for (int i = 0; i < GridCells; ++i)
-            cells[i] = (i * 7 + i / GridSize) % SmileyCount;
-        window.loadCells(cells);
-        in.ui().sbHor->setValue(40);
-        in.ui().sbVer->setValue(40);
-        window.show();
-        window.TimerTimer();
-        settle();
-        for (int i = 0; i < SmileyCount; ++i)
-            masked[i] = CellGrid::maskedPicture(in.palette().Picture(i));
-    }
-
-    // Qt paints what was drawn, outside the measured time, as between two real ticks.
-    static void settle() { QApplication::processEvents(); }
-
-    double nothingChanged() { return secondsOf([&] { window.TimerTimer(); }); }
-
-    // The scroll's own blank, then the tick after it.
-    std::pair<double, double> scrolledByOne()
-    {
-        QScrollBar *bar = in.ui().sbHor;
-        const double blank = secondsOf([&] { bar->setValue(bar->value() == 40 ? 41 : 40); });
-        return {blank, secondsOf([&] { window.TimerTimer(); })};
-    }
-
-    // Every non-empty cell of the whole grid drawn masked, clipped to the surface.
-    double reference()
-    {
-        return secondsOf([&] {
-            drawEveryCell(in.grid(), in.origin(), [&](QPoint pixel, SmileyIndex v) {
-                in.ui().StringGrid->drawPicture(pixel, masked[v], true);
-            });
-        });
-    }
-};
-
-// Made by main, after the application and before it ends.
-FullView *fullView = nullptr;
-
-FullView &view() { return *fullView; }
+using namespace bench;
 
 void TickNothingChanged(benchmark::State &state)
 {
@@ -191,16 +114,10 @@ int measureIdle(int seconds)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FullView full;
-    fullView = &full;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--idle=", 7) == 0)
-            return measureIdle(std::atoi(argv[i] + 7));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [](int argc, char **argv) -> std::optional<int> {
+        for (int i = 1; i < argc; ++i)
+            if (std::strncmp(argv[i], "--idle=", 7) == 0)
+                return measureIdle(std::atoi(argv[i] + 7));
+        return std::nullopt;
+    });
 }

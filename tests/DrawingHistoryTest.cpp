@@ -128,7 +128,6 @@ TEST(StampCommand, StoresOnlyTheCellsItChanged)
         {"the same smiley again", {0, 0, 9, 4}, {0, 0, 9, 4}, {0, 0}, 5, 0},
         {"erasing empty cells", {0, 0, 9, 4}, {0, 5, 9, 9}, {0, 0}, EmptyCell, 0},
     };
-    qsizetype perStep = -1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TProjectGrid grid;
@@ -146,10 +145,9 @@ TEST(StampCommand, StoresOnlyTheCellsItChanged)
             EXPECT_NE(old[cell.index], grid.cells()[cell.index]);
             EXPECT_EQ(cell.value, old[cell.index]) << "the value to go back to";
         }
-        const qsizetype fixed = command->byteSize() - qsizetype(c.changed * sizeof(CellValue));
-        EXPECT_TRUE(perStep < 0 || fixed == perStep) << "the same fixed part for every stamp";
-        perStep = fixed;
-        EXPECT_LE(fixed, 256);
+        const qsizetype stored = qsizetype(c.changed * sizeof(CellValue));
+        EXPECT_GE(command->byteSize(), stored);
+        EXPECT_LE(command->byteSize(), stored + 256);
     }
 }
 

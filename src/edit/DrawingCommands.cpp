@@ -31,7 +31,7 @@ std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, const Selec
 
 qsizetype StampCommand::byteSize() const
 {
-    return qsizetype(sizeof(*this)) + QtBytes + qsizetype(cells_.capacity() * sizeof(CellValue));
+    return commandBytes<StampCommand>() + heapBytes(cells_.capacity() * sizeof(CellValue));
 }
 
 std::unique_ptr<DrawingCommand> StampCommand::takeOver()
@@ -57,7 +57,7 @@ std::unique_ptr<ReplaceCommand> ReplaceCommand::clear(TProjectGrid &grid)
 
 qsizetype ReplaceCommand::byteSize() const
 {
-    return qsizetype(sizeof(*this)) + QtBytes + qsizetype(sizeof(TProjectGrid::Cells));
+    return commandBytes<ReplaceCommand>() + heapBytes(sizeof(TProjectGrid::Cells));
 }
 
 std::unique_ptr<DrawingCommand> ReplaceCommand::takeOver()

@@ -6,6 +6,7 @@
 
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,9 +31,19 @@ protected:
     explicit DrawingCommand(TProjectGrid &grid) : grid_(grid) {}
     virtual void exchange() = 0;
 
-    // QUndoCommand's private part (a child list and two strings, rounded up to the
-    // allocator's chunk) and the stack's pointer to the command.
-    static constexpr qsizetype QtBytes = 96 + sizeof(void *);
+    // The heap an allocation of size bytes takes: a chunk with an 8-byte header, in
+    // steps of 16 bytes, at least 32 (the C library's allocator on 64-bit Linux).
+    static constexpr qsizetype heapBytes(size_t size)
+    {
+        return size == 0 ? 0 : qsizetype(std::max<size_t>(32, (size + 8 + 15) / 16 * 16));
+    }
+    // The object itself, QUndoCommand's private part (a child list, two strings, an id
+    // and a flag) and the stack's pointer to the command.
+    template <class Command>
+    static constexpr qsizetype commandBytes()
+    {
+        return heapBytes(sizeof(Command)) + heapBytes(3 * 24 + 8) + qsizetype(sizeof(void *));
+    }
 
     TProjectGrid &grid_;
 

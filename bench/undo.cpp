@@ -1,0 +1,122 @@
+// Undo and redo against their budget, as ratios to the reference tick measured in the
+// same run: undo and redo of a whole-view stamp (a smiley, and the eraser) and of a
+// load, each within a tenth of it. Also the history's size after 100,000 one-cell stamps.
+#include "FullView.h"
+
+#include "edit/DrawingHistory.h"
+
+#include <malloc.h>
+
+using namespace bench;
+
+namespace {
+
+TProjectGrid::Cells loadedDrawing()
+{
+    TProjectGrid::Cells cells;
+    for (int i = 0; i < GridCells; ++i)
+        cells[i] = (i * 5 + 3) % (SmileyCount + 1);
+    return cells;
+}
+
+// A change made once; then each iteration undoes and redoes it, timing both.
+void undoRedoRatios(benchmark::State &state, std::unique_ptr<DrawingCommand> (*change)(TProjectGrid &))
+{
+    DrawingHistory history;
+    history.push(change(view().in.grid()));
+    history.undo(); // the reference is drawn over the full view, as in the tick benchmark
+    FullView::settle();
+    double undo = 0, redo = 0, reference = 0;
+    for (auto _ : state) {
+        redo += secondsOf([&] { history.redo(); });
+        FullView::settle();
+        undo += secondsOf([&] { history.undo(); });
+        FullView::settle();
+        reference += view().reference();
+        FullView::settle();
+    }
+    const double n = double(state.iterations());
+    state.counters["undo_us"] = 1e6 * undo / n;
+    state.counters["redo_us"] = 1e6 * redo / n;
+    state.counters["reference_us"] = 1e6 * reference / n;
+    state.counters["undo/reference"] = undo / reference; // budget: 0.1
+    state.counters["redo/reference"] = redo / reference; // budget: 0.1
+    state.SetLabel(undo / reference <= 0.1 && redo / reference <= 0.1 ? "within budget" : "over budget");
+}
+
+void UndoWholeViewStamp(benchmark::State &state)
+{
+    undoRedoRatios(state, [](TProjectGrid &grid) -> std::unique_ptr<DrawingCommand> {
+        return StampCommand::make(grid, {0, 0, ViewCells - 1, ViewCells - 1}, {40, 40}, 3);
+    });
+}
+
+void UndoWholeViewErase(benchmark::State &state)
+{
+    undoRedoRatios(state, [](TProjectGrid &grid) -> std::unique_ptr<DrawingCommand> {
+        return StampCommand::make(grid, {0, 0, ViewCells - 1, ViewCells - 1}, {40, 40}, EmptyCell);
+    });
+}
+
+void UndoLoad(benchmark::State &state)
+{
+    undoRedoRatios(state, [](TProjectGrid &grid) -> std::unique_ptr<DrawingCommand> {
+        return ReplaceCommand::make(grid, loadedDrawing());
+    });
+}
+
+BENCHMARK(UndoWholeViewStamp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UndoWholeViewErase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UndoLoad)->Unit(benchmark::kMicrosecond);
+
+// Every stamp changes one cell, sweeping the grid with a new smiley on each pass. The
+// history's own count is set beside what the heap grew by.
+void HistoryOf100000OneCellStamps(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TProjectGrid grid;
+        const size_t heapBefore = mallinfo2().uordblks;
+        DrawingHistory history;
+        for (int i = 0; i < 100000; ++i) {
+            const int cell = i % GridCells;
+            history.push(StampCommand::make(grid, {0, 0, 0, 0}, {cell % GridSize, cell / GridSize}, i / GridCells));
+        }
+        state.counters["steps"] = history.stack().count();
+        state.counters["history_bytes"] = double(history.byteSize());
+        state.counters["heap_growth_bytes"] = double(mallinfo2().uordblks - heapBefore);
+        state.counters["bytes_per_step"] = double(history.byteSize()) / history.stack().count();
+    }
+}
+BENCHMARK(HistoryOf100000OneCellStamps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One-cell stamps until the history first drops its oldest steps: the time of that one
+// push, which rebuilds the stack, against the usual push.
+void HistoryDropAtTheBound(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TProjectGrid grid;
+        DrawingHistory history;
+        double slowest = 0, total = 0;
+        int pushes = 0;
+        for (int before = 0; history.stack().count() > before || pushes == 0; ++pushes) {
+            before = history.stack().count();
+            const int cell = pushes % GridCells;
+            auto stamp = StampCommand::make(grid, {0, 0, 0, 0}, {cell % GridSize, cell / GridSize}, pushes / GridCells);
+            const double once = secondsOf([&] { history.push(std::move(stamp)); });
+            slowest = std::max(slowest, once);
+            total += once;
+        }
+        state.counters["pushes"] = pushes;
+        state.counters["steps_kept"] = history.stack().count();
+        state.counters["drop_ms"] = 1e3 * slowest;
+        state.counters["push_us"] = 1e6 * (total - slowest) / (pushes - 1);
+    }
+}
+BENCHMARK(HistoryDropAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv, [](int, char **) { return std::optional<int>(); });
+}
