@@ -33,11 +33,7 @@ public:
     std::optional<QString> smileyCode(QWidget *, const QString &current) override
     {
         script_->codePromptStartTexts << current;
-        if (script_->codes.empty())
-            return std::nullopt;
-        auto answer = script_->codes.front();
-        script_->codes.pop_front();
-        return answer;
+        return takeFirst(script_->codes);
     }
     void showError(QWidget *, const QString &errorText) override { script_->errors << errorText; }
 
@@ -46,10 +42,21 @@ private:
     {
         script_->dialogs << options;
         script_->dialogStartNames << lastName;
-        if (script_->fileNames.empty())
+        return takeFirst(script_->fileNames);
+    }
+
+    // The first of answers, taken off the list; nothing (a cancelled prompt) when none is left.
+    static std::optional<QString> takeFirst(std::deque<std::optional<QString>> &answers)
+    {
+        if (answers.empty())
             return std::nullopt;
-        auto answer = script_->fileNames.front();
-        script_->fileNames.pop_front();
+        const bool given = answers.front().has_value();
+        // Moved out as a plain QString: moving the optional itself makes GCC's
+        // -Wmaybe-uninitialized report its payload.
+        QString answer = given ? std::move(*answers.front()) : QString();
+        answers.pop_front();
+        if (!given)
+            return std::nullopt;
         return answer;
     }
 
