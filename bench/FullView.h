@@ -7,6 +7,8 @@
 #include "platform/CellGrid.h"
 #include "platform/GridDrawer.h"
 
+#include "Budget.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -95,7 +97,7 @@ inline FullView &view() { return *currentView(); }
 
 // A benchmark program's main: the application (offscreen unless a platform is set) and
 // the full view for the whole run; then answer(argc, argv) may end the run with its
-// value, or else the registered benchmarks run.
+// value, or else the registered benchmarks run and their budgets are judged.
 template <class Answer>
 int runBenchmarks(int argc, char **argv, Answer &&answer)
 {
@@ -106,10 +108,7 @@ int runBenchmarks(int argc, char **argv, Answer &&answer)
     currentView() = &full;
     if (const std::optional<int> answered = answer(argc, argv))
         return *answered;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Budget::runBenchmarks(argc, argv);
 }
 
 } // namespace bench

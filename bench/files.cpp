@@ -1,11 +1,16 @@
 // The smile source export and the project file against their budgets, as ratios
 // measured in one run: export within 2x one memcpy of as many bytes, save and load
-// each within a tenth of the 10 ms redraw tick.
+// each against a plain write or read of the same 40,000 bytes done alongside. Their
+// share of the 10 ms redraw tick shows too (aim: a tenth), but is no budget: it is
+// measured against a fixed time, which a busy machine's disk cannot promise.
 #include "export/SmileSource.h"
 #include "storage/ProjectFile.h"
 
+#include "Budget.h"
+
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -16,6 +21,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double TickSeconds = 0.010;
+// A safe save may cost at most twice a plain write of the same bytes (measured about
+// even: the rename costs what the truncation of a plain write does), and a load with
+// its checks and decoding twice a plain read; an fsync or a second pass would not fit.
+constexpr double SaveBudget = 2;
+constexpr double LoadBudget = 2;
 
 double secondsOf(const std::function<void()> &work)
 {
@@ -69,20 +79,25 @@ void ExportAgainstMemcpy(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["text_bytes"] = double(size);
-    state.counters["export_per_memcpy"] = exportSeconds / copySeconds; // budget: 2
+    Budget::check(state, "export_per_memcpy", exportSeconds / copySeconds, 2);
 }
 BENCHMARK(ExportAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Runs work every iteration and reports its mean time as a fraction of the tick.
-void againstTick(benchmark::State &state, const std::function<void()> &work)
+// Runs work and plain in turn every iteration; reports work's mean time as a fraction
+// of the tick and checks its ratio to plain against limit.
+void againstPlain(benchmark::State &state, const std::function<void()> &work, const std::function<void()> &plain,
+                  const char *budget, double limit)
 {
     double seconds = 0;
+    double plainSeconds = 0;
     for (auto _ : state) {
         const double once = secondsOf(work);
+        plainSeconds += secondsOf(plain);
         seconds += once;
         state.SetIterationTime(once);
     }
-    state.counters["per_tick"] = seconds / double(state.iterations()) / TickSeconds; // budget: 0.1
+    state.counters["per_tick"] = seconds / double(state.iterations()) / TickSeconds;
+    Budget::check(state, budget, seconds / plainSeconds, limit);
 }
 
 void SaveProject(benchmark::State &state)
@@ -90,7 +105,15 @@ void SaveProject(benchmark::State &state)
     const QTemporaryDir dir;
     const QString path = dir.filePath("bench.pmp");
     const TProjectGrid grid = fullGrid();
-    againstTick(state, [&] { ProjectFile::saveProject(path, grid); });
+    const QByteArray bytes = ProjectFile::encodeProject(grid.cells());
+    againstPlain(
+        state, [&] { ProjectFile::saveProject(path, grid); },
+        [&] {
+            QFile file(dir.filePath("plain.pmp"));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+                state.SkipWithError("cannot write the plain file");
+        },
+        "save_per_plain_write", SaveBudget);
 }
 BENCHMARK(SaveProject)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -100,11 +123,21 @@ void LoadProject(benchmark::State &state)
     const QString path = dir.filePath("bench.pmp");
     ProjectFile::saveProject(path, fullGrid());
     TProjectGrid grid;
-    againstTick(state, [&] { grid.replaceCells(ProjectFile::loadProject(path)); });
+    againstPlain(
+        state, [&] { grid.replaceCells(ProjectFile::loadProject(path)); },
+        [&] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.read(ProjectFile::FileBytes).size() != ProjectFile::FileBytes)
+                state.SkipWithError("cannot read the plain file");
+        },
+        "load_per_plain_read", LoadBudget);
     benchmark::DoNotOptimize(grid.cells().data());
 }
 BENCHMARK(LoadProject)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return Budget::runBenchmarks(argc, argv);
+}

@@ -58,13 +58,9 @@ void TickRatios(benchmark::State &state)
     state.counters["scrolled_us"] = 1e6 * scrolled / n;
     state.counters["scroll_blank_us"] = 1e6 * blank / n;
     state.counters["reference_us"] = 1e6 * reference / n;
-    state.counters["nothing/reference"] = nothing / reference;   // target < 0.01
-    state.counters["scrolled/reference"] = scrolled / reference; // target < 0.33
     state.counters["blank+scrolled/reference"] = (blank + scrolled) / reference;
-    if (nothing / reference >= 0.01 || scrolled / reference >= 1.0 / 3)
-        state.SetLabel("over budget");
-    else
-        state.SetLabel("within budget");
+    Budget::check(state, "nothing/reference", nothing / reference, 0.01);
+    Budget::check(state, "scrolled/reference", scrolled / reference, 1.0 / 3);
 }
 
 BENCHMARK(TickNothingChanged)->UseManualTime()->Unit(benchmark::kMicrosecond);

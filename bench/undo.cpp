@@ -39,9 +39,8 @@ void undoRedoRatios(benchmark::State &state, std::unique_ptr<DrawingCommand> (*c
     state.counters["undo_us"] = 1e6 * undo / n;
     state.counters["redo_us"] = 1e6 * redo / n;
     state.counters["reference_us"] = 1e6 * reference / n;
-    state.counters["undo/reference"] = undo / reference; // budget: 0.1
-    state.counters["redo/reference"] = redo / reference; // budget: 0.1
-    state.SetLabel(undo / reference <= 0.1 && redo / reference <= 0.1 ? "within budget" : "over budget");
+    Budget::check(state, "undo/reference", undo / reference, 0.1);
+    Budget::check(state, "redo/reference", redo / reference, 0.1);
 }
 
 void UndoWholeViewStamp(benchmark::State &state)
