@@ -5,7 +5,7 @@
 #include "Unit1.h"
 #include "support/WindowProbe.h"
 #include "platform/CellGrid.h"
-#include "platform/GridDrawer.h"
+#include "view/ViewCells.h"
 
 #include "Budget.h"
 
@@ -49,7 +49,7 @@ struct FullView {
 
     FullView()
     {
-        in.ui().Timer->stop();
+        in.ui().Timer->blockSignals(true); // the benchmark ticks by itself
         TProjectGrid::Cells cells;
         for (int i = 0; i < GridCells; ++i)
             cells[i] = (i * 7 + i / GridSize) % SmileyCount;
@@ -60,7 +60,7 @@ struct FullView {
         window.TimerTimer();
         settle();
         for (int i = 0; i < SmileyCount; ++i)
-            masked[i] = CellGrid::maskedPicture(in.palette().Picture(i));
+            masked[i] = maskedPicture(in.palette().Picture(i));
     }
 
     // Qt paints what was drawn, outside the measured time, as between two real ticks.

@@ -100,7 +100,7 @@ int measureIdle(int seconds)
     std::printf("empty 10 ms timer, no window: %.2f %% of one core\n", idlePercent(seconds));
     empty.stop();
     view().window.show();
-    view().in.ui().Timer->start();
+    view().in.ui().Timer->blockSignals(false); // it ticks once more, finds nothing and rests
     std::printf("window with a full grid, shown, idle: %.2f %% of one core over %d s (%s)\n",
                 idlePercent(seconds), seconds, qPrintable(QApplication::platformName()));
     return 0;

@@ -4,10 +4,11 @@
 #include "export/SmileSource.h"
 #include "platform/AnsiText.h"
 #include "platform/CellGrid.h"
-#include "platform/GridDrawer.h"
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
+#include "view/GridDrawer.h"
+#include "view/ViewCells.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -74,6 +75,13 @@ QScrollBar *scrollBar(QWidget *parent, const char *name, const QRect &geometry, 
     return bar;
 }
 
+// Starting a running timer again would put its next tick off.
+void startIfIdle(QTimer &timer)
+{
+    if (!timer.isActive())
+        timer.start();
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
@@ -87,6 +95,11 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     setFont(defaultFont());
     setFixedSize(643, 455);
     move(210, 143);
+
+    ui_.Timer = new QTimer(this);
+    ui_.Timer->setObjectName(QStringLiteral("Timer"));
+    ui_.Timer->setInterval(10);
+    connect(ui_.Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
 
     buildGridView();
     buildPalette();
@@ -103,21 +116,9 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     setTabOrder(ui_.cmdTXT, ui_.cmdBuffer);
     ui_.StringGrid->setFocus();
 
-    ui_.Timer = new QTimer(this);
-    ui_.Timer->setObjectName(QStringLiteral("Timer"));
-    ui_.Timer->setInterval(10);
-    connect(ui_.Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
-    ui_.Timer->start();
-
+    Grid.setListener(this);
+    Palette.setListener(this);
     FormCreate();
-}
-
-// The controls outlive this class's part of the window and still report (the grid its
-// focus loss) while Qt deletes them; nothing here may hear it.
-TfrmMain::~TfrmMain()
-{
-    for (QObject *child : findChildren<QObject *>())
-        child->disconnect(this);
 }
 
 QFont TfrmMain::defaultFont()
@@ -130,7 +131,10 @@ QFont TfrmMain::defaultFont()
 void TfrmMain::buildGridView()
 {
     ui_.StringGrid = place<CellGrid>(this, "StringGrid", {4, 4, ViewPixels, ViewPixels});
-    drawer_ = std::make_unique<GridDrawer>(*ui_.StringGrid);
+    drawer_ = new GridDrawer(*ui_.StringGrid);
+    // Only the timer is involved: the drawer still hears the grid while Qt deletes the
+    // window's children, after the window's own part is gone.
+    connect(drawer_, &GridDrawer::needsDrawing, ui_.Timer, [timer = ui_.Timer] { startIfIdle(*timer); });
     ui_.sbVer = scrollBar(this, "sbVer", {432, 0, 17, 433}, Qt::Vertical);
     ui_.sbHor = scrollBar(this, "sbHor", {0, 432, 433, 17}, Qt::Horizontal);
     ui_.txtBuf = place<QPlainTextEdit>(this, "txtBuf", {432, 432, 17, 17});
@@ -202,7 +206,6 @@ void TfrmMain::connectHandlers()
     connect(ui_.Zero, &PictureButton::clicked, this, &TfrmMain::ZeroClick);
     connect(ui_.Image1, &PictureButton::clicked, this, &TfrmMain::Image1Click);
     connect(ui_.StringGrid, &CellGrid::mouseReleased, this, &TfrmMain::StringGridMouseUp);
-    connect(ui_.StringGrid, &CellGrid::canvasCleared, this, [this](QRect cells) { drawer_->cleared(cells); });
     connect(ui_.sbVer, &QScrollBar::valueChanged, this, &TfrmMain::sbVerChange);
     connect(ui_.sbHor, &QScrollBar::valueChanged, this, &TfrmMain::sbHorChange);
     connect(ui_.cmdNew, &QPushButton::clicked, this, &TfrmMain::cmdNewClick);
@@ -285,7 +288,6 @@ void TfrmMain::EditCode(int i)
     if (!answer || !AnsiText::isRepresentable(*answer) || answer->size() > MaxCodeLength)
         return;
     Palette.SetCode(i, AnsiText::fromUnicode(*answer));
-    showSlot(i);
 }
 
 // A code is shown exactly as typed: one that happens to look like markup, such as a
@@ -323,12 +325,20 @@ void TfrmMain::StringGridMouseUp()
 
 void TfrmMain::TimerTimer()
 {
-    guard([&] { DrawGrid(); });
+    guard([&] {
+        if (!DrawGrid())
+            ui_.Timer->stop();
+    });
 }
 
-void TfrmMain::DrawGrid()
+bool TfrmMain::DrawGrid()
 {
-    drawer_->draw(Grid, Palette, origin());
+    return drawer_->draw(Grid, Palette, origin());
+}
+
+void TfrmMain::scheduleTick()
+{
+    startIfIdle(*ui_.Timer);
 }
 
 void TfrmMain::BlankView()
@@ -355,7 +365,6 @@ void TfrmMain::refreshView()
 void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
 {
     Grid.replaceCells(cells);
-    refreshView();
 }
 
 void TfrmMain::cmdNewClick()
@@ -363,14 +372,36 @@ void TfrmMain::cmdNewClick()
     guard([&] {
         Grid.ClearGrid();
         SelectSmiley(EmptyCell);
-        DrawGrid();
-        ui_.StringGrid->repaintAll();
     });
 }
 
 void TfrmMain::Image1Click()
 {
     guard([&] { QDesktopServices::openUrl(QUrl(QLatin1String(MakersAddress))); });
+}
+
+// ---- What the model reports ----
+
+void TfrmMain::cellsChanged(QRect)
+{
+    scheduleTick();
+}
+
+// New and a load: the control repaints every cell, and only the new drawing is drawn.
+void TfrmMain::cellsReplaced()
+{
+    refreshView();
+}
+
+void TfrmMain::pictureChanged(int i)
+{
+    showSlot(i);
+    drawer_->pictureChanged(i);
+}
+
+void TfrmMain::codeChanged(int i)
+{
+    showSlot(i);
 }
 
 // ---- Project file ----
@@ -436,9 +467,6 @@ void TfrmMain::cmdBufferClick()
 void TfrmMain::cmdLoadCfgClick()
 {
     guard([&] { configStore_.load(ConfigRecord, Palette); });
-    // Also after a failure: the pictures read before it are already in the palette.
-    for (int i = 0; i < SmileyCount; ++i)
-        showSlot(i);
 }
 
 void TfrmMain::cmdSaveCfgClick()

@@ -2,6 +2,7 @@
 // the configuration record, and handles every event.
 #pragma once
 
+#include "model/ModelListener.h"
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
 #include "platform/Prompts.h"
@@ -23,13 +24,12 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 
-class TfrmMain : public QWidget {
+class TfrmMain : public QWidget, private ModelListener {
     Q_OBJECT
 
 public:
     // prompts answers every modal question; null means the real dialogs.
     explicit TfrmMain(std::unique_ptr<Prompts> prompts = nullptr, QWidget *parent = nullptr);
-    ~TfrmMain() override;
 
     // The components, named as on screen (object names match). Only the window and
     // WindowProbe (the tests' and benchmarks' way in) hold an instance.
@@ -79,7 +79,7 @@ public:
     void cmdSaveCfgClick();
     void Image1Click();
 
-    // A project's cells replace the drawing, and the view shows only them.
+    // A project's cells replace the drawing (the view follows, as after any change).
     void loadCells(const TProjectGrid::Cells &cells);
 
     // The window's default font, also the application's (for the dialogs).
@@ -99,16 +99,23 @@ private:
 
     // The view.
     ViewOrigin origin() const;
-    void DrawGrid();
+    // Returns whether there was anything to draw.
+    bool DrawGrid();
     void BlankView();
-    // After New and a project load: every view cell back to the control's background,
-    // then DrawGrid.
+    // Every view cell back to the control's background, then DrawGrid.
     void refreshView();
+    // The timer runs while the view may have work and stops at a tick that finds none.
+    void scheduleTick();
     void SelectSmiley(SmileyIndex i);
     void EditCode(int i);
-    // Shows slot i's current picture and code in its palette image (after the palette
-    // changed behind the image's back, as the configuration load does).
+    // Shows slot i's picture and code in its palette image.
     void showSlot(int i);
+
+    // What the drawing and the palette report.
+    void cellsChanged(QRect cells) override;
+    void cellsReplaced() override;
+    void pictureChanged(int i) override;
+    void codeChanged(int i) override;
 
     // Runs action; a FileError (or any other exception) is reported through the
     // error box and stops only that handler.
@@ -126,7 +133,7 @@ private:
     Controls ui_;
 
     std::unique_ptr<Prompts> prompts_;
-    std::unique_ptr<GridDrawer> drawer_;
+    GridDrawer *drawer_ = nullptr; // a child of the grid control
     QByteArray smileSource_;
     QString lastProjectSaveName_;
     QString lastProjectLoadName_;

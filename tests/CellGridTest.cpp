@@ -38,13 +38,11 @@ Cells join(Cells a, const Cells &b)
 // The grid in an active window beside a line edit, so a test can give the grid the
 // keyboard focus or take it away.
 struct Harness {
-    // Declared first: the grid reports its focus loss while the window is destroyed.
-    QList<Qt::MouseButton> releases;
-    QList<QRect> cleared;
     QWidget window;
     QLineEdit *other = new QLineEdit(&window);
     CellGrid *grid = new CellGrid(&window);
-
+    QList<Qt::MouseButton> releases;
+    QList<QRect> cleared;
     bool focused;
 
     explicit Harness(bool focused = true) : focused(focused)
@@ -59,15 +57,17 @@ struct Harness {
         QObject::connect(grid, &CellGrid::mouseReleased, [this](Qt::MouseButton b) { releases << b; });
         QObject::connect(grid, &CellGrid::canvasCleared, [this](QRect r) { cleared << r; });
     }
+    // The grid reports its focus loss while the window is destroyed.
+    ~Harness() { grid->disconnect(); }
 
     void giveFocus() { (focused ? static_cast<QWidget *>(grid) : other)->setFocus(); }
 
-    // Anchor and current placed by a click and a Shift+click (which also focus the
+    // Focus end and pointer end placed by a click and a Shift+click (which also focus the
     // grid); the focus goes back where the test wants it and the record starts afresh.
-    void select(QPoint anchor, QPoint current)
+    void select(QPoint pointerEnd, QPoint focusEnd)
     {
-        QTest::mouseClick(grid, Qt::LeftButton, {}, centre(current.x(), current.y()));
-        QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, centre(anchor.x(), anchor.y()));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, centre(focusEnd.x(), focusEnd.y()));
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, centre(pointerEnd.x(), pointerEnd.y()));
         giveFocus();
         releases.clear();
         cleared.clear();
@@ -136,7 +136,7 @@ TEST(CellGridMouse, GesturesLeaveTheSelectionAndReportEveryRelease)
         {"drag", drag({centre(2, 3), centre(3, 3), centre(5, 4)}), cells({2, 3}, {5, 4}), {left}},
         {"drag back past the pressed cell", drag({centre(5, 5), centre(8, 8), centre(3, 2)}),
          cells({3, 2}, {5, 5}), {left}},
-        {"shift click extends from the current cell",
+        {"shift click extends from the focus end",
          [=](CellGrid *g) {
              mouseClick(g, left, {}, centre(6, 5));
              mouseClick(g, left, Qt::ShiftModifier, centre(2, 2));
@@ -205,9 +205,9 @@ TEST(CellGridMouse, TheSelectionIsFinalWhenTheReleaseIsReported)
 
 struct NavigationCase {
     const char *name;
-    QPoint anchor, current;
+    QPoint pointerEnd, focusEnd;
     std::function<void(Harness &)> act;
-    QPoint anchorAfter, currentAfter;
+    QPoint pointerEndAfter, focusEndAfter;
 };
 
 TEST(CellGridKeys, KeysAndWheelMoveOrExtendWithoutARelease)
@@ -221,9 +221,9 @@ TEST(CellGridKeys, KeysAndWheelMoveOrExtendWithoutARelease)
         {"left stops at column 0", {0, 5}, {0, 5}, key(Qt::Key_Left), {0, 5}, {0, 5}},
         {"up stops at row 0", {6, 0}, {6, 0}, key(Qt::Key_Up), {6, 0}, {6, 0}},
         {"down stops at row 24", {6, 24}, {6, 24}, key(Qt::Key_Down), {6, 24}, {6, 24}},
-        {"down collapses a rectangle below its current cell", {2, 2}, {4, 4}, key(Qt::Key_Down), {4, 5}, {4, 5}},
-        {"shift down extends from the anchor", {2, 2}, {4, 4}, key(Qt::Key_Down, shift), {2, 2}, {4, 5}},
-        {"shift left across the anchor", {2, 2}, {2, 4}, key(Qt::Key_Left, shift), {2, 2}, {1, 4}},
+        {"down collapses a rectangle below its focus end", {2, 2}, {4, 4}, key(Qt::Key_Down), {4, 5}, {4, 5}},
+        {"shift down extends from the pointer end", {2, 2}, {4, 4}, key(Qt::Key_Down, shift), {2, 2}, {4, 5}},
+        {"shift left across the pointer end", {2, 2}, {2, 4}, key(Qt::Key_Left, shift), {2, 2}, {1, 4}},
         {"page down goes to the last row", {3, 3}, {3, 3}, key(Qt::Key_PageDown), {3, 24}, {3, 24}},
         {"page up goes to the first row", {3, 20}, {3, 20}, key(Qt::Key_PageUp), {3, 0}, {3, 0}},
         {"shift page down", {3, 3}, {3, 3}, key(Qt::Key_PageDown, shift), {3, 3}, {3, 24}},
@@ -240,56 +240,56 @@ TEST(CellGridKeys, KeysAndWheelMoveOrExtendWithoutARelease)
     for (const NavigationCase &c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        h.select(c.anchor, c.current);
-        ASSERT_EQ(h.grid->anchorCell(), c.anchor);
-        ASSERT_EQ(h.grid->currentCell(), c.current);
+        h.select(c.pointerEnd, c.focusEnd);
+        ASSERT_EQ(h.grid->pointerCell(), c.pointerEnd);
+        ASSERT_EQ(h.grid->focusCell(), c.focusEnd);
         c.act(h);
-        EXPECT_EQ(h.grid->anchorCell(), c.anchorAfter);
-        EXPECT_EQ(h.grid->currentCell(), c.currentAfter);
+        EXPECT_EQ(h.grid->pointerCell(), c.pointerEndAfter);
+        EXPECT_EQ(h.grid->focusCell(), c.focusEndAfter);
         EXPECT_TRUE(h.releases.isEmpty());
     }
 }
 
 // --- Dragging out of the grid ---
 
-// Every anchor the grid passes through, in order.
-struct AnchorTrail {
-    QList<QPoint> anchors;
+// Every pointerEnd the grid passes through, in order.
+struct PointerTrail {
+    QList<QPoint> ends;
     QMetaObject::Connection connection;
-    explicit AnchorTrail(CellGrid *grid)
+    explicit PointerTrail(CellGrid *grid)
     {
-        anchors << grid->anchorCell();
+        ends << grid->pointerCell();
         connection = QObject::connect(grid, &CellGrid::canvasCleared, [this, grid] {
-            if (anchors.last() != grid->anchorCell())
-                anchors << grid->anchorCell();
+            if (ends.last() != grid->pointerCell())
+                ends << grid->pointerCell();
         });
     }
-    ~AnchorTrail() { QObject::disconnect(connection); }
+    ~PointerTrail() { QObject::disconnect(connection); }
 };
 
 TEST(CellGridAutoExtend, OneCellPer60MsTowardThePointerUpToTheEdge)
 {
     Harness h;
     QTest::mousePress(h.grid, Qt::LeftButton, {}, centre(20, 10));
-    AnchorTrail trail(h.grid);
+    PointerTrail trail(h.grid);
     QElapsedTimer clock;
     clock.start();
     const QPoint outsideRight(ViewPixels + 30, centre(0, 12).y());
     QTest::mouseMove(h.grid, outsideRight);
     // The row follows the pointer at once; the column waits for the timer.
-    EXPECT_EQ(h.grid->anchorCell(), QPoint(20, 12));
+    EXPECT_EQ(h.grid->pointerCell(), QPoint(20, 12));
 
-    QTest::qWait(150);
+    QTRY_VERIFY(h.grid->pointerCell().x() > 20);
     const qint64 elapsed = clock.elapsed();
-    const int steps = h.grid->anchorCell().x() - 20;
+    const int steps = h.grid->pointerCell().x() - 20;
     EXPECT_GE(steps, 1);
     EXPECT_LE(steps, elapsed / 57); // a coarse timer may fire up to 5 % early
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.grid->anchorCell().x() == 24; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.grid->pointerCell().x() == 24; }, 2000));
     QTest::qWait(130);
     QTest::mouseRelease(h.grid, Qt::LeftButton, {}, outsideRight);
     const QList<QPoint> expected{{20, 10}, {20, 12}, {21, 12}, {22, 12}, {23, 12}, {24, 12}};
-    EXPECT_EQ(trail.anchors, expected) << "one cell at a time, never beyond the last";
+    EXPECT_EQ(trail.ends, expected) << "one cell at a time, never beyond the last";
     EXPECT_EQ(h.selection(), cells({20, 10}, {24, 12}));
     EXPECT_EQ(h.releases, QList<Qt::MouseButton>{Qt::LeftButton});
 }
@@ -298,16 +298,16 @@ TEST(CellGridAutoExtend, DiagonalThenBackInsideStopsTheTimer)
 {
     Harness h;
     QTest::mousePress(h.grid, Qt::LeftButton, {}, centre(3, 2));
-    AnchorTrail trail(h.grid);
+    PointerTrail trail(h.grid);
     QTest::mouseMove(h.grid, QPoint(-40, -40));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.grid->anchorCell() == QPoint(0, 0); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.grid->pointerCell() == QPoint(0, 0); }, 2000));
     QTest::qWait(130);
-    EXPECT_EQ(trail.anchors, (QList<QPoint>{{3, 2}, {2, 1}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(trail.ends, (QList<QPoint>{{3, 2}, {2, 1}, {1, 0}, {0, 0}}));
 
     QTest::mouseMove(h.grid, centre(6, 5));
-    EXPECT_EQ(h.grid->anchorCell(), QPoint(6, 5));
+    EXPECT_EQ(h.grid->pointerCell(), QPoint(6, 5));
     QTest::qWait(150);
-    EXPECT_EQ(h.grid->anchorCell(), QPoint(6, 5)) << "back inside, the timer stopped";
+    EXPECT_EQ(h.grid->pointerCell(), QPoint(6, 5)) << "back inside, the timer stopped";
 
     // After the release, a pointer outside the grid moves nothing.
     QTest::mouseMove(h.grid, QPoint(-40, -40));
@@ -341,7 +341,7 @@ TEST(CellGridPainting, CellsSelectionLinesAndFocusRectangle)
     EXPECT_EQ(h.pixel(corner.x(), corner.y()), inverse) << "a dot of the focus rectangle";
     EXPECT_EQ(h.pixel(corner.x() + 1, corner.y()), fill) << "the gap between two dots";
     EXPECT_EQ(h.pixel(corner.x() + 8, corner.y() + 8), fill) << "inside the focus rectangle";
-    EXPECT_EQ(h.pixel(4 * 17, 4 * 17), fill) << "only the current cell has one";
+    EXPECT_EQ(h.pixel(4 * 17, 4 * 17), fill) << "only the focus end has one";
 }
 
 struct CanvasCase {
@@ -367,7 +367,7 @@ TEST(CellGridCanvas, MaskedPicturesShowTheCellBehindTheirBackground)
         SCOPED_TRACE(c.name);
         Harness h(false);
         h.select(c.selected ? QPoint(5, 5) : QPoint(0, 0), c.selected ? QPoint(5, 5) : QPoint(0, 0));
-        const QImage shown = c.transparent ? CellGrid::maskedPicture(picture) : picture;
+        const QImage shown = c.transparent ? maskedPicture(picture) : picture;
         h.grid->drawPicture(QPoint(5, 5) * CellPitch, shown, c.transparent);
         EXPECT_EQ(h.pixel(5 * 17, 5 * 17 + 15), c.corner);
         EXPECT_EQ(h.pixel(5 * 17 + 8, 5 * 17 + 8), red);
@@ -378,12 +378,12 @@ TEST(CellGridCanvas, MaskedPictureKeysOnTheBottomLeftColour)
 {
     QImage picture = smiley(Qt::white, Qt::black);
     picture.setPixelColor(0, 15, Qt::black); // now black is the background
-    const QImage masked = CellGrid::maskedPicture(picture);
+    const QImage masked = maskedPicture(picture);
     EXPECT_EQ(masked.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(qAlpha(masked.pixel(8, 8)), 0);
     EXPECT_EQ(qAlpha(masked.pixel(0, 15)), 0);
     EXPECT_EQ(masked.pixel(0, 0), qRgb(255, 255, 255));
-    EXPECT_TRUE(CellGrid::maskedPicture(QImage()).isNull());
+    EXPECT_TRUE(maskedPicture(QImage()).isNull());
 }
 
 TEST(CellGridCanvas, DrawingIsClippedToTheSurface)
@@ -473,25 +473,24 @@ TEST(CellGridCanvas, OnlyTheDrawnAreaIsRepaintedAndANoOpDrawRepaintsNothing)
     Harness h(false);
     PaintSpy spy;
     h.grid->installEventFilter(&spy);
-    QTest::qWait(20);
+    const QImage red = filled(QSize(16, 16), Qt::red);
+    // Whatever showing the window left to paint comes before this draw's paint.
+    h.grid->drawPicture(QPoint(200, 200), red, false);
+    QTRY_VERIFY(!spy.regions.isEmpty() && spy.regions.last().contains(QRect(200, 200, 16, 16)));
     spy.regions.clear();
 
-    const QImage red = filled(QSize(16, 16), Qt::red);
     h.grid->drawPicture(QPoint(500, 10), red, false);
     h.grid->drawPicture(QPoint(-16, 10), red, false);
     h.grid->drawPicture(QPoint(10, 10), QImage(), false);
-    QTest::qWait(20);
-    EXPECT_TRUE(spy.regions.isEmpty());
-
     h.grid->drawPicture(QPoint(100, 100), red, false);
-    QTest::qWait(20);
-    EXPECT_EQ(spy.regions, QList<QRegion>{QRegion(100, 100, 16, 16)});
+    QTRY_VERIFY(!spy.regions.isEmpty());
+    EXPECT_EQ(spy.regions, QList<QRegion>{QRegion(100, 100, 16, 16)}) << "the no-op draws asked for nothing";
 
     // Draws before one paint share it, within their bounding rectangle.
     spy.regions.clear();
     h.grid->drawPicture(QPoint(0, 0), red, false);
     h.grid->drawPicture(QPoint(50, 30), red, false);
-    QTest::qWait(20);
+    QTRY_VERIFY(!spy.regions.isEmpty());
     ASSERT_EQ(spy.regions.size(), 1);
     EXPECT_TRUE(spy.regions[0].contains(QRect(0, 0, 16, 16)));
     EXPECT_TRUE(spy.regions[0].contains(QRect(50, 30, 16, 16)));
@@ -503,7 +502,7 @@ TEST(CellGridCanvas, OnlyTheDrawnAreaIsRepaintedAndANoOpDrawRepaintsNothing)
 struct ClearCase {
     const char *name;
     bool focused;
-    QPoint anchor, current;
+    QPoint pointerEnd, focusEnd;
     std::function<void(Harness &)> act;
     Cells cleared;
 };
@@ -525,7 +524,7 @@ TEST(CellGridCanvas, TheControlsOwnRepaintsClearExactlyTheCellsWhoseLookChanged)
          {{3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}}},
         {"shift up shrinks it, unfocused", false, {2, 2}, {5, 5}, key(Qt::Key_Up, Qt::ShiftModifier),
          block(cells({2, 5}, {5, 5}))},
-        {"shift right, focused: the old current cell loses its focus rectangle", true, {2, 2}, {4, 4},
+        {"shift right, focused: the old focus end loses its focus rectangle", true, {2, 2}, {4, 4},
          key(Qt::Key_Right, Qt::ShiftModifier), join(block(cells({5, 2}, {5, 4})), {{4, 4}})},
         {"right click", true, {2, 2}, {4, 4},
          [](Harness &h) { QTest::mouseClick(h.grid, Qt::RightButton, {}, centre(9, 9)); }, {}},
@@ -533,10 +532,9 @@ TEST(CellGridCanvas, TheControlsOwnRepaintsClearExactlyTheCellsWhoseLookChanged)
         {"focus in", false, {2, 2}, {4, 4}, [](Harness &h) { h.grid->setFocus(); }, {{4, 4}}},
         {"exposure repaints without clearing", false, {2, 2}, {4, 4},
          [](Harness &h) {
-             h.grid->repaint();
              h.grid->hide();
              h.grid->show();
-             QTest::qWait(20);
+             h.grid->repaint();
          },
          {}},
         {"repaint all", false, {2, 2}, {4, 4}, [](Harness &h) { h.grid->repaintAll(); },
@@ -546,7 +544,7 @@ TEST(CellGridCanvas, TheControlsOwnRepaintsClearExactlyTheCellsWhoseLookChanged)
     for (const ClearCase &c : cases) {
         SCOPED_TRACE(c.name);
         Harness h(c.focused);
-        h.select(c.anchor, c.current);
+        h.select(c.pointerEnd, c.focusEnd);
         h.grid->drawPicture({0, 0}, red, false);
         c.act(h);
 
@@ -578,7 +576,6 @@ TEST(CellGridCanvas, ExposureShowsTheCanvasAgain)
     h.grid->drawPicture(QPoint(10, 10) * CellPitch, smiley(Qt::green, Qt::red), false);
     h.grid->hide();
     h.grid->show();
-    QTest::qWait(20);
-    EXPECT_EQ(h.pixel(10 * 17 + 8, 10 * 17 + 8), QColor(Qt::red));
+    QTRY_COMPARE(h.pixel(10 * 17 + 8, 10 * 17 + 8), QColor(Qt::red));
     EXPECT_EQ(h.pixel(10 * 17, 10 * 17), QColor(Qt::green));
 }

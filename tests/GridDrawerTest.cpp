@@ -1,9 +1,10 @@
 // DrawGrid's record of what each view cell shows, checked against a reference that
 // draws all 10,000 cells at every tick: random sessions of stamps, erases, scrolls,
-// selection moves, New, loads and new pictures must leave the same canvas, pixel for pixel.
+// selection moves, New, loads and new pictures must leave the same canvas, pixel for
+// pixel, and whenever the window lets its timer rest, nothing may be left to draw.
 #include "support/WindowHarness.h"
 
-#include "platform/GridDrawer.h"
+#include "view/ViewCells.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +54,20 @@ struct ReferenceCanvas {
 };
 
 struct Session {
-    ReferenceCanvas reference; // first: the window still reports repaints while it is destroyed
     WindowHarness h;
+    ReferenceCanvas reference;
+    QMetaObject::Connection clears;
     std::mt19937 random;
     bool largePictures;
     QStringList steps; // what happened, for the failure message
 
     Session(unsigned seed, bool largePictures) : random(seed), largePictures(largePictures)
     {
-        QObject::connect(h.ui().StringGrid, &CellGrid::canvasCleared,
-                         [this](QRect cells) { reference.clear(cells); });
+        clears = QObject::connect(h.ui().StringGrid, &CellGrid::canvasCleared,
+                                  [this](QRect cells) { reference.clear(cells); });
     }
+    // The window still reports repaints while it is destroyed.
+    ~Session() { QObject::disconnect(clears); }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
     QPoint anyCell() { return {below(ViewCells), below(ViewCells)}; }
@@ -151,7 +155,6 @@ struct Session {
     void setPicture(int slot, const QImage &picture)
     {
         h.palette().SetPicture(slot, picture);
-        h.in.showSlot(slot);
     }
 
     // 20 x 20, opaque to its edges except for a lattice of background pixels.
@@ -194,11 +197,27 @@ TEST(DrawGrid, GivesThePixelsOfDrawingEveryCellAtEveryTick)
         Session session(seed, seed % 2 == 0);
         for (int i = 0; i < 500; ++i) {
             session.step();
-            if (session.steps.constLast() != QLatin1String("tick"))
-                continue;
-            ASSERT_TRUE(session.ui().StringGrid->canvas() == session.reference.image)
-                << "seed " << seed << ", step " << i << ", last steps:\n  "
-                << session.steps.mid(std::max<qsizetype>(0, session.steps.size() - 12)).join("\n  ").toStdString();
+            const auto trail = [&] {
+                return "seed " + std::to_string(seed) + ", step " + std::to_string(i) + ", last steps:\n  "
+                     + session.steps.mid(std::max<qsizetype>(0, session.steps.size() - 12)).join("\n  ").toStdString();
+            };
+            const QImage &canvas = session.ui().StringGrid->canvas();
+            const bool ticked = session.steps.constLast() == QLatin1String("tick");
+            if (!ticked) {
+                if (session.ui().Timer->isActive())
+                    continue;
+                // The window rests: a tick now must find nothing to draw.
+                const QImage before = canvas;
+                session.tick();
+                ASSERT_TRUE(canvas == before) << "drawn while the timer rested; " << trail();
+            }
+            ASSERT_TRUE(canvas == session.reference.image) << trail();
+            if (ticked) {
+                // Once drawn, the next tick finds nothing to do and leaves no timer running.
+                session.tick();
+                ASSERT_TRUE(canvas == session.reference.image) << trail();
+            }
+            ASSERT_FALSE(session.ui().Timer->isActive()) << trail();
         }
     }
 }

@@ -149,7 +149,7 @@ TEST(Erase, ErasingAnEmptyAreaBeyondTheGridStillBlanksTheView)
 {
     WindowHarness h;
     h.ui().sbHor->setValue(90);
-    h.in.refreshView();
+    h.ui().StringGrid->repaintAll(); // away with the scroll's blank
     h.pick(EmptyCell);
     h.drag({8, 0}, {14, 1}); // grid columns 98..104: only 98 and 99 exist
     EXPECT_EQ(viewCellsShowing(h, CanvasCell::blank()), block(8, 0, 14, 1));
@@ -201,12 +201,13 @@ TEST(View, ATickWhereNothingChangedAsksForNoRepaint)
     } counter;
     WindowHarness h;
     h.grid().replaceCells(filledWith(7));
+    h.ui().sbHor->setValue(1);
     h.ui().StringGrid->installEventFilter(&counter);
     QApplication::processEvents();
     counter.paints = 0;
     h.tick();
     QApplication::processEvents();
-    EXPECT_GT(counter.paints, 0) << "the first tick draws the whole view";
+    EXPECT_GT(counter.paints, 0) << "the first tick after the scroll draws the whole view";
     counter.paints = 0;
     h.tick();
     h.tick();
@@ -214,15 +215,37 @@ TEST(View, ATickWhereNothingChangedAsksForNoRepaint)
     EXPECT_EQ(counter.paints, 0);
 }
 
-TEST(View, TheTimerDrawsWithinAFewTicks)
+TEST(View, TheTimerDrawsAStrokeAndThenRests)
 {
     WindowHarness h;
+    h.holdTimer(false);
     EXPECT_EQ(h.ui().Timer->interval(), 10);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.ui().Timer->isActive(), 1000); // start-up drew what it had
     h.pick(0);
     h.click({2, 2});
-    h.ui().Timer->start();
+    EXPECT_TRUE(h.ui().Timer->isActive());
     const QImage love = CanvasCell::masked(picture(h, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.canvasCell(2, 2) == love; }, 1000));
+    QTRY_VERIFY_WITH_TIMEOUT(!h.ui().Timer->isActive(), 1000);
+}
+
+// Nothing but the model is touched: the grid, the palette image and its tooltip follow.
+TEST(View, AModelChangeReachesTheScreenByItself)
+{
+    WindowHarness h;
+    h.holdTimer(false);
+    h.grid().StampSelection({2, 2, 2, 2}, {0, 0}, 0);
+    QTRY_COMPARE(h.canvasCell(2, 2), CanvasCell::masked(picture(h, 0)));
+
+    const QImage red = testPicture(QSize(16, 16), Qt::white, Qt::red);
+    h.palette().SetPicture(0, red);
+    const QPoint centre = WindowHarness::centre(2, 2);
+    QTRY_COMPARE(h.ui().StringGrid->grab().toImage().pixelColor(centre), QColor(Qt::red));
+    EXPECT_EQ(h.ui().img[0]->picture(), red);
+
+    h.palette().SetCode(0, "Hug");
+    EXPECT_EQ(h.ui().img[0]->toolTip(), QStringLiteral("Hug"));
+    QTRY_VERIFY_WITH_TIMEOUT(!h.ui().Timer->isActive(), 1000);
 }
 
 TEST(View, APicturesBackgroundIsTransparentOnTheGridAndOpaqueInCur)
@@ -230,7 +253,6 @@ TEST(View, APicturesBackgroundIsTransparentOnTheGridAndOpaqueInCur)
     WindowHarness h;
     const QColor magenta(255, 0, 255), face(250, 210, 0);
     h.palette().SetPicture(3, testPicture(QSize(16, 16), magenta, face));
-    h.in.showSlot(3);
     h.pick(3);
     h.click({5, 5});
     h.ui().StringGrid->selectCell({0, 0}); // (5, 5) unselected: plain window colour behind

@@ -1,6 +1,7 @@
 // StampSelection and ClearGrid against tables of origins and rectangles.
 #include "model/ProjectGrid.h"
 #include "support/CellSets.h"
+#include "support/ModelReports.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,20 @@ TEST(StampSelection, WritesExactlyTheCoveredCellsInsideTheGrid)
     for (const StampCase &c : cases) {
         SCOPED_TRACE(c.name);
         TProjectGrid grid;
+        ModelReports reports;
+        grid.setListener(&reports);
         grid.StampSelection(c.selection, c.origin, 6);
         EXPECT_EQ(changedCells(grid), c.expected);
         for (const auto &[x, y] : changedCells(grid))
             EXPECT_EQ(grid.Cell(x, y), 6);
+        // Exactly the covered cells are reported, or nothing when none is covered.
+        QStringList expected;
+        if (!c.expected.empty()) {
+            const auto [left, top] = *c.expected.begin();
+            const auto [right, bottom] = *c.expected.rbegin();
+            expected << QStringLiteral("cells %1,%2-%3,%4").arg(left).arg(top).arg(right).arg(bottom);
+        }
+        EXPECT_EQ(reports.lines, expected);
     }
 }
 
@@ -65,6 +76,8 @@ TEST(StampSelection, RestampingIsIdempotentAndTheLastValueWins)
 TEST(ClearGrid, EveryCellReadsEmptyAndStorageIsRowAfterRow)
 {
     TProjectGrid grid;
+    ModelReports reports;
+    grid.setListener(&reports);
     grid.StampSelection({0, 0, 24, 24}, {50, 50}, 0);
     TProjectGrid::Cells odd{};
     odd[7 * GridSize + 42] = -5; // values from files are kept as they are
@@ -77,4 +90,11 @@ TEST(ClearGrid, EveryCellReadsEmptyAndStorageIsRowAfterRow)
     for (SmileyIndex v : grid.cells())
         ASSERT_EQ(v, EmptyCell);
     EXPECT_EQ(TProjectGrid().cells(), grid.cells());
+    EXPECT_EQ(reports.lines, QStringList({"cells 50,50-74,74", "replaced", "replaced"}));
+
+    // A copy is a drawing of its own: what happens to it is not reported.
+    TProjectGrid copy = grid;
+    copy.StampSelection({0, 0, 0, 0}, {0, 0}, 1);
+    copy = grid;
+    EXPECT_EQ(reports.lines.size(), 3);
 }

@@ -1,5 +1,6 @@
 // The built-in palette (codes, pictures, backgrounds), the eraser, and the slot bookkeeping.
 #include "model/SmileyPalette.h"
+#include "support/ModelReports.h"
 #include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,6 @@ TEST(SmileyPalette, BuiltInSlotsMatchTheTable)
         EXPECT_EQ(picture.format(), decodedFormat(slot.bits));
         EXPECT_EQ(bottomLeft(picture), slot.background);
         EXPECT_EQ(picture, TSmileyPalette::builtInPicture(i));
-        EXPECT_EQ(palette.pictureGeneration(i), 0u);
     }
 }
 
@@ -177,9 +177,11 @@ TEST(SmileyPalette, SelectSmileySetsTheCurrentChoiceAndItsPicture)
     EXPECT_EQ(&palette.CurrentPicture(), &TSmileyPalette::eraserPicture());
 }
 
-TEST(SmileyPalette, SetPictureReplacesOneSlotAndBumpsItsGeneration)
+TEST(SmileyPalette, SetPictureReplacesOneSlotAndReportsIt)
 {
     TSmileyPalette palette;
+    ModelReports reports;
+    palette.setListener(&reports);
     QImage replacement(15, 15, QImage::Format_RGB32);
     replacement.fill(Qt::red);
 
@@ -187,15 +189,13 @@ TEST(SmileyPalette, SetPictureReplacesOneSlotAndBumpsItsGeneration)
     palette.SetPicture(4, replacement);
     EXPECT_EQ(palette.Picture(4), replacement);
     EXPECT_EQ(palette.CurrentPicture(), replacement);
-    EXPECT_EQ(palette.pictureGeneration(4), 1u);
     palette.SetPicture(4, QImage());
     EXPECT_TRUE(palette.Picture(4).isNull());
-    EXPECT_EQ(palette.pictureGeneration(4), 2u);
+    EXPECT_EQ(reports.lines, QStringList({"picture 4", "picture 4"})) << "choosing a smiley is no change of a slot";
 
     for (int i = 0; i < SmileyCount; ++i) {
         if (i == 4)
             continue;
-        EXPECT_EQ(palette.pictureGeneration(i), 0u) << i;
         EXPECT_EQ(palette.Picture(i), TSmileyPalette::builtInPicture(i)) << i;
     }
 }
@@ -214,11 +214,14 @@ TEST(SmileyPalette, SetCodeKeepsTheExactBytes)
         everyByte, // 255 bytes, the longest code
     };
     TSmileyPalette palette;
+    ModelReports reports;
+    palette.setListener(&reports);
     for (const SmileyCode &code : codes) {
         palette.SetCode(11, code);
         EXPECT_EQ(palette.Code(11), code) << code.toHex().constData();
         EXPECT_EQ(palette.Code(11).size(), code.size());
     }
+    EXPECT_EQ(reports.lines, QStringList(std::size(codes), QStringLiteral("code 11")));
     EXPECT_EQ(palette.Code(10), SmileyCode("Plain"));
     EXPECT_EQ(palette.Code(12), SmileyCode("Silly"));
 }

@@ -1,6 +1,7 @@
 // The drawing: 100 x 100 cells of SmileyIndex, stored row after row.
 #pragma once
 
+#include "model/ModelListener.h"
 #include "model/SmileyIndex.h"
 
 #include <array>
@@ -32,12 +33,17 @@ public:
     // Storage order is also the project file's layout: cell (x, y) is element y * 100 + x.
     using Cells = std::array<SmileyIndex, GridCells>;
 
-    TProjectGrid() { ClearGrid(); }
+    TProjectGrid() { cells_.fill(EmptyCell); }
 
+    // Who hears of every change of the cells from now on (null: nobody).
+    void setListener(ModelListener *listener) { listener_.set(listener); }
+
+    // Every cell empty; reported as cells replaced.
     void ClearGrid();
 
     // Writes value into every grid cell the view rectangle covers under origin;
-    // view cells that fall beyond column or row 99 are skipped.
+    // view cells that fall beyond column or row 99 are skipped. Reports the grid
+    // cells covered, if any.
     void StampSelection(const Selection &selection, ViewOrigin origin, SmileyIndex value);
 
     // Calls visit(index) for each grid cell that StampSelection(selection, origin, ...)
@@ -51,17 +57,19 @@ public:
     // Raw access for the project file: all 10,000 cells at once. Values are kept as
     // they are, including ones outside 0..16.
     const Cells &cells() const { return cells_; }
-    void replaceCells(const Cells &cells) { cells_ = cells; }
+    // Reported as cells replaced.
+    void replaceCells(const Cells &cells);
 
     // Exchanges values with the grid: each listed cell takes the value beside it, which
     // becomes the cell's former value; doing it twice gives everything back. Indices in
-    // 0..9999, each at most once.
+    // 0..9999, each at most once. Reports the rectangle around the listed cells.
     void exchangeCells(std::vector<CellValue> &cells);
-    // The same for the whole grid.
+    // The same for the whole grid; reported as cells replaced.
     void exchangeCells(Cells &cells);
 
 private:
     Cells cells_;
+    ListenerSlot listener_;
 };
 
 template <class Visit>

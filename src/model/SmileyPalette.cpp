@@ -25,12 +25,13 @@ void TSmileyPalette::SetCode(int i, const SmileyCode &code)
 {
     Q_ASSERT(code.size() <= MaxCodeLength);
     slots_[i].code = code.left(MaxCodeLength);
+    listener_.tell([i](ModelListener &l) { l.codeChanged(i); });
 }
 
 void TSmileyPalette::SetPicture(int i, const QImage &picture)
 {
     slots_[i].picture = picture;
-    ++slots_[i].generation;
+    listener_.tell([i](ModelListener &l) { l.pictureChanged(i); });
 }
 
 const QImage &TSmileyPalette::CurrentPicture() const

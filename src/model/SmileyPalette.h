@@ -1,6 +1,7 @@
 // The sixteen smileys: their codes (Windows-1251 bytes), their pictures, and the current choice.
 #pragma once
 
+#include "model/ModelListener.h"
 #include "model/SmileyIndex.h"
 
 #include <QByteArray>
@@ -17,6 +18,9 @@ public:
     // Starts with the built-in codes and pictures, and CurrentSmiley = EmptyCell.
     TSmileyPalette();
 
+    // Who hears of every replaced code or picture from now on (null: nobody).
+    void setListener(ModelListener *listener) { listener_.set(listener); }
+
     // i in 0..15.
     const SmileyCode &Code(int i) const { return slots_[i].code; }
     // The code must be at most MaxCodeLength bytes; longer input is a programming
@@ -26,9 +30,6 @@ public:
     // i in 0..15. A null QImage is an empty picture that draws nothing.
     const QImage &Picture(int i) const { return slots_[i].picture; }
     void SetPicture(int i, const QImage &picture);
-
-    // Counts SetPicture calls on slot i, so a view can tell that what it drew is stale.
-    quint64 pictureGeneration(int i) const { return slots_[i].generation; }
 
     SmileyIndex CurrentSmiley() const { return current_; }
     // i in 0..16; 16 selects the eraser.
@@ -45,8 +46,8 @@ private:
     struct Slot {
         SmileyCode code;
         QImage picture;
-        quint64 generation = 0;
     };
     std::array<Slot, SmileyCount> slots_;
     SmileyIndex current_ = EmptyCell;
+    ListenerSlot listener_;
 };

@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -30,37 +29,11 @@ bool insideSurface(int pixel) { return pixel >= 0 && pixel < ViewPixels; }
 
 int towardOutside(int pixel) { return pixel < 0 ? -1 : pixel >= ViewPixels ? 1 : 0; }
 
-// Premultiplied source-over, dst = src + dst * (255 - alpha) / 255, with two 8-bit
-// channels per multiply.
-QRgb scaled(QRgb pixel, uint factor)
-{
-    uint redBlue = (pixel & 0xff00ff) * factor;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    uint alphaGreen = ((pixel >> 8) & 0xff00ff) * factor;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return alphaGreen | redBlue;
-}
-
-// A masked picture has only fully opaque and fully transparent pixels, in runs the
-// branches predict well (measured three times faster than blending every pixel).
-void blendRow(QRgb *dst, const QRgb *src, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const QRgb pixel = src[i];
-        const uint alpha = qAlpha(pixel);
-        if (alpha == 255)
-            dst[i] = pixel;
-        else if (alpha != 0)
-            dst[i] = pixel + scaled(dst[i], 255 - alpha);
-    }
-}
-
 } // namespace
 
 CellGrid::CellGrid(QWidget *parent)
-    : QWidget(parent), canvas_(ViewPixels, ViewPixels, QImage::Format_ARGB32_Premultiplied)
+    : QWidget(parent)
 {
-    canvas_.fill(Qt::transparent);
     setFixedSize(ViewPixels, ViewPixels);
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted by paintEvent, so Qt need not erase first.
@@ -78,8 +51,8 @@ Selection CellGrid::selection() const
 // Not QRect::normalized(): it leaves a rectangle one cell wide and reversed empty.
 QRect CellGrid::selectionCells() const
 {
-    return QRect(QPoint(std::min(anchor_.x(), current_.x()), std::min(anchor_.y(), current_.y())),
-                 QPoint(std::max(anchor_.x(), current_.x()), std::max(anchor_.y(), current_.y())));
+    return QRect(QPoint(std::min(pointerCell_.x(), focusCell_.x()), std::min(pointerCell_.y(), focusCell_.y())),
+                 QPoint(std::max(pointerCell_.x(), focusCell_.x()), std::max(pointerCell_.y(), focusCell_.y())));
 }
 
 void CellGrid::selectCell(QPoint cell)
@@ -94,15 +67,15 @@ QRect CellGrid::cellArea(QRect cells)
             cells.height() * CellPitch};
 }
 
-void CellGrid::setSelection(QPoint anchor, QPoint current)
+void CellGrid::setSelection(QPoint pointerCell, QPoint focusCell)
 {
     const QRegion before(selectionCells());
-    const QPoint oldCurrent = current_;
-    anchor_ = anchor;
-    current_ = current;
+    const QPoint oldCurrent = focusCell_;
+    pointerCell_ = pointerCell;
+    focusCell_ = focusCell;
     QRegion changed = before.xored(selectionCells());
-    if (focused_ && oldCurrent != current_)
-        changed += QRegion(QRect(oldCurrent, QSize(1, 1))) + QRect(current_, QSize(1, 1));
+    if (focused_ && oldCurrent != focusCell_)
+        changed += QRegion(QRect(oldCurrent, QSize(1, 1))) + QRect(focusCell_, QSize(1, 1));
     repaintCells(changed);
 }
 
@@ -112,12 +85,9 @@ void CellGrid::setSelection(QPoint anchor, QPoint current)
 // outlive the control's repaint of every cell it touches.
 void CellGrid::repaintCells(const QRegion &cells)
 {
-    for (const QRect &rect : cells) {
-        const QRect area = cellArea(rect);
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memset(canvas_.scanLine(y) + area.left() * 4, 0, area.width() * 4);
-        scheduleRepaint(area);
-    }
+    for (const QRect &rect : cells)
+        if (canvas_.clear(cellArea(rect)))
+            update(canvas_.changed());
     for (const QRect &rect : cells)
         emit canvasCleared(rect);
 }
@@ -126,83 +96,23 @@ void CellGrid::repaintAll() { repaintCells(QRegion(AllCells)); }
 
 // --- The canvas ---
 
-QImage CellGrid::maskedPicture(const QImage &picture)
-{
-    if (picture.isNull())
-        return {};
-    QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb background = masked.pixel(0, masked.height() - 1);
-    for (int y = 0; y < masked.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(masked.scanLine(y));
-        std::replace(row, row + masked.width(), background, QRgb(0));
-    }
-    return masked.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 void CellGrid::drawPicture(QPoint pixel, const QImage &picture, bool transparent)
 {
-    // The view redraws call this for thousands of cells that fall outside the surface.
-    const int width = picture.width();
-    const int height = picture.height();
-    if (width <= 0 || pixel.x() >= ViewPixels || pixel.y() >= ViewPixels || pixel.x() + width <= 0
-        || pixel.y() + height <= 0)
-        return;
-    const QRect target = QRect(pixel, QSize(width, height)) & canvas_.rect();
-    const QPoint from = target.topLeft() - pixel;
-    const QImage::Format format = picture.format();
-    if (format == QImage::Format_ARGB32_Premultiplied || (!transparent && format == QImage::Format_RGB32))
-        copyPixels(target, picture, from, transparent);
-    else
-        paintPixels(target, picture, from, transparent);
-    scheduleRepaint(target);
-}
-
-// Both formats hold one QRgb per pixel, so rows copy or blend directly.
-void CellGrid::copyPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent)
-{
-    const qsizetype dstStride = canvas_.bytesPerLine() / sizeof(QRgb);
-    const qsizetype srcStride = picture.bytesPerLine() / sizeof(QRgb);
-    auto *dst = reinterpret_cast<QRgb *>(canvas_.bits()) + target.top() * dstStride + target.left();
-    const auto *src = reinterpret_cast<const QRgb *>(picture.constBits()) + from.y() * srcStride + from.x();
-    for (int y = 0; y < target.height(); ++y, dst += dstStride, src += srcStride) {
-        if (transparent)
-            blendRow(dst, src, target.width());
-        else
-            std::memcpy(dst, src, target.width() * sizeof(QRgb));
-    }
-}
-
-void CellGrid::paintPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent)
-{
-    QPainter painter(&canvas_);
-    if (!transparent)
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(target.topLeft(), picture, QRect(from, target.size()));
-}
-
-// Qt merges every update() into the widget's dirty region at a cost that grows with the
-// number of separate rectangles in it, and redrawing the view after a scroll is 625 of
-// them. Growing one pending rectangle keeps each call constant-time; the price is that
-// the gaps between scattered draws are repainted too, in the one paint that follows.
-void CellGrid::scheduleRepaint(const QRect &area)
-{
-    if (pending_.contains(area))
-        return;
-    pending_ |= area;
-    update(pending_);
+    if (canvas_.drawPicture(pixel, picture, transparent))
+        update(canvas_.changed());
 }
 
 // --- Painting ---
 
 void CellGrid::paintEvent(QPaintEvent *event)
 {
-    pending_ = QRect();
+    canvas_.shown();
     QPainter painter(this);
     const QRect area = event->rect();
     paintCells(painter, area);
-    if (focused_ && cellArea(QRect(current_, QSize(1, 1))).intersects(area))
+    if (focused_ && cellArea(QRect(focusCell_, QSize(1, 1))).intersects(area))
         paintFocusRect(painter);
-    painter.drawImage(area.topLeft(), canvas_, area);
+    painter.drawImage(area.topLeft(), canvas_.image(), area);
 }
 
 void CellGrid::paintCells(QPainter &painter, const QRect &area) const
@@ -222,7 +132,7 @@ void CellGrid::paintFocusRect(QPainter &painter) const
 {
     const QColor fill = palette().color(QPalette::Active, QPalette::Highlight);
     painter.setPen(QColor(255 - fill.red(), 255 - fill.green(), 255 - fill.blue()));
-    const QPoint origin = current_ * CellPitch;
+    const QPoint origin = focusCell_ * CellPitch;
     QVector<QPoint> dots;
     for (int i = 0; i < CellPixels; i += 2) {
         dots << origin + QPoint(i, 0) << origin + QPoint(i + 1, CellPixels - 1)
@@ -234,14 +144,14 @@ void CellGrid::paintFocusRect(QPainter &painter) const
 void CellGrid::focusInEvent(QFocusEvent *event)
 {
     focused_ = true;
-    repaintCells(QRect(current_, QSize(1, 1)));
+    repaintCells(QRect(focusCell_, QSize(1, 1)));
     QWidget::focusInEvent(event);
 }
 
 void CellGrid::focusOutEvent(QFocusEvent *event)
 {
     focused_ = false;
-    repaintCells(QRect(current_, QSize(1, 1)));
+    repaintCells(QRect(focusCell_, QSize(1, 1)));
     QWidget::focusOutEvent(event);
 }
 
@@ -256,7 +166,7 @@ void CellGrid::mousePressEvent(QMouseEvent *event)
     selecting_ = true;
     pointer_ = pixel;
     if (event->modifiers() & Qt::ShiftModifier)
-        setSelection(cell, current_);
+        setSelection(cell, focusCell_);
     else
         setSelection(cell, cell);
 }
@@ -281,14 +191,14 @@ void CellGrid::mouseReleaseEvent(QMouseEvent *event)
 // so the program sees two releases.
 void CellGrid::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
-// Inside the grid the anchor follows the pointer's cell; along an axis where the pointer
-// is outside, it moves one cell per timer tick instead.
+// Inside the grid the pointer end follows the pointer's cell; along an axis where the
+// pointer is outside, it moves one cell per timer tick instead.
 void CellGrid::followPointer(QPoint pixel)
 {
     pointer_ = pixel;
-    const QPoint anchor(insideSurface(pixel.x()) ? cellAt(pixel.x()) : anchor_.x(),
-                        insideSurface(pixel.y()) ? cellAt(pixel.y()) : anchor_.y());
-    setSelection(anchor, current_);
+    const QPoint cell(insideSurface(pixel.x()) ? cellAt(pixel.x()) : pointerCell_.x(),
+                      insideSurface(pixel.y()) ? cellAt(pixel.y()) : pointerCell_.y());
+    setSelection(cell, focusCell_);
     if (insideSurface(pixel.x()) && insideSurface(pixel.y()))
         autoScroll_.stop();
     else if (!autoScroll_.isActive())
@@ -298,7 +208,7 @@ void CellGrid::followPointer(QPoint pixel)
 void CellGrid::extendTowardPointer()
 {
     const QPoint step(towardOutside(pointer_.x()), towardOutside(pointer_.y()));
-    setSelection(clampCell(anchor_ + step), current_);
+    setSelection(clampCell(pointerCell_ + step), focusCell_);
 }
 
 void CellGrid::wheelEvent(QWheelEvent *event)
@@ -307,7 +217,7 @@ void CellGrid::wheelEvent(QWheelEvent *event)
     const int steps = wheelAngle_ / WheelStep;
     wheelAngle_ -= steps * WheelStep;
     if (steps != 0)
-        selectCell(current_ - QPoint(0, steps));
+        selectCell(focusCell_ - QPoint(0, steps));
     event->accept();
 }
 
@@ -330,10 +240,10 @@ void CellGrid::keyPressEvent(QKeyEvent *event)
     }
 }
 
-// Without Shift both ends move (a one-cell selection); with Shift the anchor stays.
+// Without Shift both ends move (a one-cell selection); with Shift the pointer end stays.
 void CellGrid::moveByKey(int key, bool extend)
 {
-    QPoint to = current_;
+    QPoint to = focusCell_;
     switch (key) {
     case Qt::Key_Left: to.rx() -= 1; break;
     case Qt::Key_Right: to.rx() += 1; break;
@@ -345,5 +255,5 @@ void CellGrid::moveByKey(int key, bool extend)
     case Qt::Key_End: to.rx() = ViewCells - 1; break;
     }
     to = clampCell(to);
-    setSelection(extend ? anchor_ : to, to);
+    setSelection(extend ? pointerCell_ : to, to);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/ProjectGrid.h"
+#include "platform/Canvas.h"
 
 #include <QImage>
 #include <QPoint>
@@ -17,25 +18,21 @@ class CellGrid : public QWidget {
 public:
     explicit CellGrid(QWidget *parent = nullptr);
 
-    // The selection: the rectangle between the anchor cell and the current cell,
-    // normalised (Left <= Right, Top <= Bottom, inclusive). Starts as cell (0, 0).
+    // The selection: the rectangle between its two ends, normalised (Left <= Right,
+    // Top <= Bottom, inclusive). Starts as cell (0, 0).
     Selection selection() const;
-    QPoint anchorCell() const { return anchor_; }
-    QPoint currentCell() const { return current_; }
-    // A one-cell selection at cell (both anchor and current).
+    // The end that follows the pointer while the left button drags (and that a
+    // Shift+click puts down).
+    QPoint pointerCell() const { return pointerCell_; }
+    // The end that carries the focus rectangle and that the keys move; a press without
+    // Shift puts both ends on the pressed cell.
+    QPoint focusCell() const { return focusCell_; }
+    // A one-cell selection at cell (both ends).
     void selectCell(QPoint cell);
 
-    // The canvas. Draws picture with its top-left corner at pixel of the control's
-    // surface, clipped to it. With transparent set, every pixel of the picture's
-    // bottom-left pixel's colour is left out (see maskedPicture: pass a picture that
-    // has been through it); otherwise the picture is drawn opaque. Only the drawn
-    // area is scheduled for repainting (several draws before the next paint: their
-    // bounding rectangle). A draw that falls wholly outside the surface, or of a null
-    // picture, does nothing at all.
+    // Draws on the canvas (see Canvas::drawPicture; pixel on the control's surface)
+    // and schedules the drawn area for repainting.
     void drawPicture(QPoint pixel, const QImage &picture, bool transparent);
-    // The picture prepared for transparent drawing: ARGB with the background
-    // (bottom-left pixel's colour) fully transparent. A null picture stays null.
-    static QImage maskedPicture(const QImage &picture);
 
     // The control repaints every cell itself at once: the canvas is cleared everywhere.
     void repaintAll();
@@ -45,7 +42,7 @@ public:
     static QRect cellArea(QRect cells);
 
     // The canvas as it stands (for tests and benchmarks).
-    const QImage &canvas() const { return canvas_; }
+    const QImage &canvas() const { return canvas_.image(); }
 
 signals:
     // The release of any mouse button over the grid, after the selection holds its
@@ -69,23 +66,19 @@ protected:
 private:
     QRect selectionCells() const;
     // Moves the selection and repaints the cells whose look changed.
-    void setSelection(QPoint anchor, QPoint current);
+    void setSelection(QPoint pointerCell, QPoint focusCell);
     // The control's own repaint of these cells: clears the canvas there and tells the program.
     void repaintCells(const QRegion &cells);
     void moveByKey(int key, bool extend);
     void followPointer(QPoint pixel);
     void extendTowardPointer();
-    void copyPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent);
-    void paintPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent);
-    void scheduleRepaint(const QRect &area);
     void paintCells(QPainter &painter, const QRect &area) const;
     void paintFocusRect(QPainter &painter) const;
 
-    QPoint anchor_{0, 0};
-    QPoint current_{0, 0};
-    QImage canvas_;
+    QPoint pointerCell_{0, 0};
+    QPoint focusCell_{0, 0};
+    Canvas canvas_{QSize(ViewPixels, ViewPixels)};
     QTimer autoScroll_; // extends the selection toward a pointer outside the grid every 60 ms
-    QRect pending_;       // covers every area scheduled for repainting since the last paint
     QPoint pointer_;      // the last pointer position seen while selecting
     bool selecting_ = false; // the left button went down on the grid and is still held
     bool focused_ = false;

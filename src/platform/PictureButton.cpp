@@ -1,7 +1,7 @@
 // The image control: a centred picture that reports clicks and double clicks.
 #include "platform/PictureButton.h"
 
-#include "platform/CellGrid.h"
+#include "platform/Canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +23,7 @@ void PictureButton::setPicture(const QImage &picture, bool transparent)
 {
     picture_ = picture;
     transparent_ = transparent;
-    shown_ = transparent ? CellGrid::maskedPicture(picture) : picture;
+    shown_ = transparent ? maskedPicture(picture) : picture;
     update();
 }
 

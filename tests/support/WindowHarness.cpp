@@ -9,7 +9,7 @@
 
 WindowHarness::WindowHarness()
 {
-    ui().Timer->stop();
+    holdTimer(true);
     window.show();
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));

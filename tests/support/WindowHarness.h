@@ -1,4 +1,4 @@
-// The main window shown and active with scripted prompts, its timer stopped so a test
+// The main window shown and active with scripted prompts, its timer held so a test
 // decides when a tick happens, and helpers for real mouse input and canvas checks.
 #pragma once
 
@@ -32,6 +32,8 @@ struct WindowHarness {
     void drag(QPoint fromCell, QPoint toCell, Qt::MouseButton button = Qt::LeftButton);
     void click(QPoint cell, Qt::MouseButton button = Qt::LeftButton) { drag(cell, cell, button); }
     void tick() { window.TimerTimer(); }
+    // The timer still starts and stops as the window wants; held, its timeouts reach nothing.
+    void holdTimer(bool hold) { ui().Timer->blockSignals(hold); }
 
     // The 16 x 16 pixels of view cell (c, r) on the canvas.
     QImage canvasCell(int c, int r) const;

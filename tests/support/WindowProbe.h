@@ -12,8 +12,6 @@ public:
     TSmileyPalette &palette() const { return window_.Palette; }
     const TfrmMain::Controls &ui() const { return window_.ui_; }
     ViewOrigin origin() const { return window_.origin(); }
-    void showSlot(int i) const { window_.showSlot(i); }
-    void refreshView() const { window_.refreshView(); }
 
 private:
     TfrmMain &window_;

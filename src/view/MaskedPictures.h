@@ -1,0 +1,33 @@
+// The palette's pictures prepared for masked drawing on the canvas, renewed only when a
+// slot's picture is replaced.
+#pragma once
+
+#include "model/SmileyPalette.h"
+
+#include <QImage>
+
+#include <array>
+
+class MaskedPictures {
+public:
+    // Prepares every slot marked stale; at first all are.
+    void update(const TSmileyPalette &palette);
+    // Slot's picture was replaced: prepare it again at the next update.
+    void stale(SmileyIndex slot) { entries_[slot].ready = false; }
+
+    const QImage &picture(SmileyIndex slot) const { return entries_[slot].masked; }
+    // The masked picture already drawn over the eraser's blank, to be copied opaque onto
+    // a blank cell with the same pixels as drawing it masked there.
+    const QImage &overBlank(SmileyIndex slot) const { return entries_[slot].overBlank; }
+    // Some picture is wider or taller than a cell, so it can cover neighbouring cells.
+    bool spillsOverCells() const { return spills_; }
+
+private:
+    struct Entry {
+        QImage masked;
+        QImage overBlank;
+        bool ready = false;
+    };
+    std::array<Entry, SmileyCount> entries_{};
+    bool spills_ = false;
+};
