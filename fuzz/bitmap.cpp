@@ -1,10 +1,11 @@
-// Arbitrary bytes as a smiley picture file: decoded, then drawn into the grid control
-// the way the view draws a smiley, with its background colour left out.
-#include "platform/CellGrid.h"
+// Arbitrary bytes as a smiley picture file: decoded, then drawn on a canvas the size of
+// the grid control's the way the view draws a smiley, with its key colour left out.
+#include "model/SmileyIndex.h"
+#include "platform/Canvas.h"
 #include "storage/BitmapFile.h"
 #include "storage/FileError.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,16 +13,16 @@
 namespace {
 
 // Live until the process ends: libFuzzer exits without unwinding.
-QApplication *app = nullptr;
-CellGrid *view = nullptr;
+QGuiApplication *app = nullptr;
+Canvas *canvas = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    app = new QApplication(*argc, *argv);
-    view = new CellGrid;
+    app = new QGuiApplication(*argc, *argv);
+    canvas = new Canvas(QSize(ViewPixels, ViewPixels));
     return 0;
 }
 
@@ -35,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (qint64(picture.width()) * picture.height() > BitmapFile::MaxPixels)
         std::abort();
-    view->drawPicture(QPoint(17, 17), CellGrid::maskedPicture(picture), true);
+    canvas->drawPicture(QPoint(17, 17), maskedPicture(picture), true);
     return 0;
 }

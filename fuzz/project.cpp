@@ -2,7 +2,7 @@
 // the grid control the way the window's timer draws it, at an origin the bytes choose.
 #include "export/SmileSource.h"
 #include "platform/CellGrid.h"
-#include "platform/GridDrawer.h"
+#include "view/GridDrawer.h"
 #include "storage/ProjectFile.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ namespace {
 struct Fixture {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<CellGrid> view;
-    std::unique_ptr<GridDrawer> drawer;
+    GridDrawer *drawer = nullptr; // a child of view
     TSmileyPalette palette;
 };
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     fixture = new Fixture;
     fixture->app = std::make_unique<QApplication>(*argc, *argv);
     fixture->view = std::make_unique<CellGrid>();
-    fixture->drawer = std::make_unique<GridDrawer>(*fixture->view);
+    fixture->drawer = new GridDrawer(*fixture->view);
     return 0;
 }
 

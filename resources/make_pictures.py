@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the built-in pictures (BMP) and docs/palette.png from the text pixel maps below.
+"""Writes every built-in smiley from the tables below: the pictures (BMP), the program's
+table of codes (src/model/BuiltInCodes.h), the ready conf folder examples/conf (record
+and pictures) and docs/palette.png.
 
 Run from anywhere: python3 resources/make_pictures.py. Standard library only.
 Each map is one character per pixel; its legend gives the colour of each character.
@@ -58,8 +60,10 @@ def rows(text):
 
 
 class Picture:
-    def __init__(self, name, bits, colours, pixel_map, label=""):
-        self.name, self.bits, self.colours, self.label = name, bits, colours, label
+    def __init__(self, name, bits, colours, pixel_map, label="", code=""):
+        """code: a smiley's built-in code (ASCII); its label is the code in capitals."""
+        self.name, self.bits, self.colours, self.code = name, bits, colours, code
+        self.label = label or code.upper()
         self.map = rows(pixel_map)
         self.width, self.height = len(self.map[0]), len(self.map)
         for line in self.map:
@@ -89,7 +93,7 @@ SMILEYS = [
         .kKyyYYYyyddKk.
         ..kKKdddddKKk..
         ....kKKKKKk....
-    """, "LOVE"),
+    """, code="Love"),
     Picture("smileys/2.bmp", 24, face(WHITE, BLACK, legend(G="#FFD52E", g="#B88A12")), """
         ....kKKKKKk....
         ..kKKhhYYYKKk..
@@ -106,7 +110,7 @@ SMILEYS = [
         .kKyyYYYyyddKk.
         ..kKKdddddKKk..
         ....kKKKKKk....
-    """, "COOL"),
+    """, code="Cool"),
     Picture("smileys/3.bmp", 4, face(PALE_YELLOW_WHITE, YELLOW, legend(X="#101010", x="#5A5A5A")), """
         ....kKKKKKk....
         ..kKKhhYYYKKk..
@@ -123,7 +127,7 @@ SMILEYS = [
         .kKyyYYYyyXXKk.
         ..kKKdddddXKk..
         ....kKKKKKk....
-    """, "MISCHIEF"),
+    """, code="Mischief"),
     Picture("smileys/4.bmp", 24, face(MAGENTA, YELLOW, MOUTH, legend(X="#141414")), """
         ....kKXXXKk....
         ..kKKXWWWXKKk..
@@ -140,7 +144,7 @@ SMILEYS = [
         .kKyyXWwwXddKk.
         ..kKKdXXXdKKk..
         ....kKKKKKk....
-    """, "ANGRY"),
+    """, code="Angry"),
     Picture("smileys/5.bmp", 24, face(MAGENTA, YELLOW, MOUTH), """
         ....kKKKKKk....
         ..kKKhhYYYKKk..
@@ -157,7 +161,7 @@ SMILEYS = [
         .kKyeKKKKKedKk.
         ..kKKdddddKKk..
         ....kKKKKKk....
-    """, "BLUSH"),
+    """, code="Blush"),
     Picture("smileys/6.bmp", 8, face(PINK, PALE, MOUTH), """
         ....kKKKKKk....
         ..kKKhhYYYKKk..
@@ -174,7 +178,7 @@ SMILEYS = [
         .kKyyYYYyyddKk.
         ..kKKdddddKKk..
         ....kKKKKKk....
-    """, "LAUGH"),
+    """, code="Laugh"),
     Picture("smileys/7.bmp", 8, face(LIGHT_GREY, YELLOW), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -192,7 +196,7 @@ SMILEYS = [
         .kKyyYYYYYyddKk.
         ..kKKdyyyddKKk..
         ....kKKKKKKk....
-    """, "WINK"),
+    """, code="Wink"),
     Picture("smileys/8.bmp", 8, face(GREY, PALE, MOUTH, legend(R="#D8262B", r="#8E1116", S="#FF7A6A")), """
         .rS..........Sr.
         .rRS........SRr.
@@ -210,7 +214,7 @@ SMILEYS = [
         ..kKyyKKKKydKk..
         ...kKKddddKKk...
         .....kKKKKk.....
-    """, "DEVIL"),
+    """, code="Devil"),
     Picture("smileys/9.bmp", 8, face(LIGHT_GREY, YELLOW, MOUTH), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -228,7 +232,7 @@ SMILEYS = [
         .kKyyKKKKKKydKk.
         ..kKKdyyyddKKk..
         ....kKKKKKKk....
-    """, "GRIN"),
+    """, code="Grin"),
     Picture("smileys/10.bmp", 8, face(LIGHT_GREY, YELLOW, MOUTH), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -246,7 +250,7 @@ SMILEYS = [
         .kKyyYYYYYyddKk.
         ..kKKdyyyddKKk..
         ....kKKKKKKk....
-    """, "SHOCKED"),
+    """, code="Shocked"),
     Picture("smileys/11.bmp", 8, face(LIGHT_GREY, YELLOW), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -264,7 +268,7 @@ SMILEYS = [
         .kKyyYYYYYyddKk.
         ..kKKdyyyddKKk..
         ....kKKKKKKk....
-    """, "PLAIN"),
+    """, code="Plain"),
     Picture("smileys/12.bmp", 8, face(LIGHT_GREY, BLUE), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -282,7 +286,7 @@ SMILEYS = [
         .kKyyYYYYYyddKk.
         ..kKKdyyyddKKk..
         ....kKKKKKKk....
-    """, "SAD"),
+    """, code="Sad"),
     Picture("smileys/13.bmp", 8, face(LIGHT_GREY, YELLOW, MOUTH), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -300,7 +304,7 @@ SMILEYS = [
         .kKyyYKRrRKydKk.
         ..kKKdeKKKeKKk..
         ....kKKKKKKk....
-    """, "SILLY"),
+    """, code="Silly"),
     Picture("smileys/14.bmp", 8, face(LIGHT_GREY, YELLOW, legend(G="#2DB82D", g="#116A1C")), """
         .............GG.
         ............G..G
@@ -318,7 +322,7 @@ SMILEYS = [
         .KyYYYYYyydK....
         .kKKdyyddKKk....
         ...kKKKKKk......
-    """, "CONFUSED"),
+    """, code="Confused"),
     Picture("smileys/15.bmp", 8, face(LIGHT_GREY, YELLOW), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -336,7 +340,7 @@ SMILEYS = [
         .kKyyYYYYYyddKk.
         ..kKKdyyyddKKk..
         ....kKKKKKKk....
-    """, "HAPPY"),
+    """, code="Happy"),
     Picture("smileys/16.bmp", 8, face(LIGHT_GREY, BLUE, MOUTH, legend(T="#FFFFFF", t="#2F7FE0")), """
         ....kKKKKKKk....
         ..kKKhhhYYYKKk..
@@ -354,7 +358,7 @@ SMILEYS = [
         .kKyyYYYYYyddKk.
         ..kKKdyyyddKKk..
         ....kKKKKKKk....
-    """, "CRY"),
+    """, code="Cry"),
 ]
 
 ERASER = Picture("eraser.bmp", 24, legend(W=WHITE), "\n".join(["W" * 16] * 16), "ERASER")
@@ -614,13 +618,40 @@ def sheet():
     return canvas.pixels
 
 
+def codes_header():
+    """The program's table of built-in codes, slot by slot."""
+    lines = ",\n".join(f'    "{picture.code}"' for picture in SMILEYS)
+    return ("// The built-in codes, slot by slot. Written by resources/make_pictures.py: edit the\n"
+            "// codes there and run it again.\n"
+            "#pragma once\n\n"
+            "#include \"model/SmileyIndex.h\"\n\n"
+            f"constexpr const char *BuiltInCodes[SmileyCount] = {{\n{lines},\n}};\n")
+
+
+def config_record():
+    """conf/configuration.pmc: per slot a length byte and the code in 255 Windows-1251 bytes."""
+    return b"".join(bytes([len(p.code)]) + p.code.encode("cp1251").ljust(255, b"\0") for p in SMILEYS)
+
+
+def outputs():
+    """Every file the generator writes, by its path under the repository."""
+    files = {f"resources/{p.name}": bmp(p) for p in SMILEYS + [ERASER, LOGO, ICON]}
+    files["src/model/BuiltInCodes.h"] = codes_header().encode()
+    files.update({f"examples/conf/{i + 1}.bmp": bmp(p) for i, p in enumerate(SMILEYS)})
+    files["examples/conf/configuration.pmc"] = config_record()
+    files["docs/palette.png"] = png(sheet())
+    return files
+
+
 def main():
     for picture in SMILEYS + [LOGO]:
         check_transparent_background(picture)
-    for picture in SMILEYS + [ERASER, LOGO, ICON]:
-        (RESOURCES / picture.name).write_bytes(bmp(picture))
-    (ROOT / "docs").mkdir(exist_ok=True)
-    (ROOT / "docs" / "palette.png").write_bytes(png(sheet()))
+    for picture in SMILEYS:
+        assert picture.code and picture.code.isascii() and len(picture.code) <= 255, picture.name
+    for path, data in outputs().items():
+        target = ROOT / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(data)
 
 
 if __name__ == "__main__":

@@ -331,3 +331,23 @@ TEST(ConfigStore, ARecordThatCannotBeWrittenIsReportedAndLeftAsItWas)
     EXPECT_EQ(folder.read(name), before);
     EXPECT_EQ(QDir(folder.confPath(QString())).entryList(QDir::Files | QDir::Hidden).size(), SmileyCount + 1);
 }
+
+// The conf folder shipped for users to copy holds exactly what the program has built in.
+TEST(ExampleConf, HoldsTheBuiltInCodesAndPictures)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(PELMORA_SOURCE_DIR "/examples")));
+    TSmileyPalette palette;
+    for (int i = 0; i < SmileyCount; ++i) { // so that the load has to put back each one
+        palette.SetCode(i, "x");
+        palette.SetPicture(i, QImage());
+    }
+    TConfigRecord record;
+    const QString error = failureOf([&] { ConfigStore().load(record, palette); });
+    QDir::setCurrent(previous);
+    EXPECT_EQ(error, NoError);
+    for (int i = 0; i < SmileyCount; ++i) {
+        EXPECT_EQ(palette.Code(i), TSmileyPalette::builtInCode(i)) << i;
+        EXPECT_EQ(palette.Picture(i), TSmileyPalette::builtInPicture(i)) << i;
+    }
+}

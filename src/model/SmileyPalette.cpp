@@ -1,17 +1,12 @@
 // The built-in palette and the slot bookkeeping.
 #include "model/SmileyPalette.h"
 
+#include "model/BuiltInCodes.h"
+
 #include <QString>
 
-namespace {
-
-// The one table of built-in codes; slot i's picture is resource :/smileys/<i + 1>.bmp.
-constexpr const char *BuiltInCodes[SmileyCount] = {
-    "Love", "Cool", "Mischief", "Angry", "Blush", "Laugh", "Wink", "Devil",
-    "Grin", "Shocked", "Plain", "Sad", "Silly", "Confused", "Happy", "Cry",
-};
-
-} // namespace
+// Slot i's built-in picture is resource :/smileys/<i + 1>.bmp; both it and the codes
+// come from resources/make_pictures.py.
 
 TSmileyPalette::TSmileyPalette()
 {
