@@ -39,6 +39,7 @@ public:
     std::optional<QString> openFileName(QWidget *, const FileDialogOptions &, const QString &) override { return {}; }
     std::optional<QString> smileyCode(QWidget *, const QString &) override { return {}; }
     void showError(QWidget *, const QString &) override {}
+    UnsavedAnswer askSaveChanges(QWidget *) override { return UnsavedAnswer::Cancel; }
 };
 
 // The shown window with every grid cell a smiley, scrolled into the middle of the grid.

@@ -1,5 +1,5 @@
 // The real dialogs behind Prompts, answered by keys and clicks while they are open:
-// the code prompt and the two file dialogs.
+// the code prompt, the two file dialogs and the question before closing.
 #include "platform/Prompts.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +198,74 @@ TEST(FileDialogs, CancelGivesNothing)
     const WhenOpen dialogOpen([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(DialogPrompts().openFileName(nullptr, projectOptions, QString()), std::nullopt);
     EXPECT_EQ(dialogOpen.opened(), 1);
+}
+
+// --- The question before closing over unsaved work ---
+
+namespace {
+
+QAbstractButton *buttonNamed(QMessageBox *box, const char *text)
+{
+    for (QAbstractButton *b : box->buttons())
+        if (b->text() == QString::fromUtf8(text))
+            return b;
+    return nullptr;
+}
+
+struct UnsavedCase {
+    const char *name;
+    std::function<void(QMessageBox *)> answer;
+    UnsavedAnswer expected;
+};
+
+} // namespace
+
+TEST(SaveChangesQuestion, AsksUnderTheTitleWithThreeButtonsAndSaveAsTheDefault)
+{
+    const WhenOpen dialogOpen([](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Pelmora"));
+        EXPECT_EQ(box->text(), QStringLiteral("Сохранить изменения в рисунке?"));
+        QStringList texts;
+        for (QAbstractButton *b : box->buttons())
+            texts << b->text();
+        texts.sort();
+        EXPECT_EQ(texts, QStringList({QStringLiteral("Не сохранять"), QStringLiteral("Отмена"), QStringLiteral("Сохранить")}));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Сохранить"));
+        EXPECT_EQ(box->escapeButton(), buttonNamed(box, "Отмена"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogPrompts().askSaveChanges(nullptr), UnsavedAnswer::Cancel);
+    EXPECT_EQ(dialogOpen.opened(), 1);
+}
+
+TEST(SaveChangesQuestion, AnswersByReturnEscapeEachButtonAndTheCloseBox)
+{
+    const auto click = [](const char *text) {
+        return [text](QMessageBox *box) {
+            ASSERT_NE(buttonNamed(box, text), nullptr);
+            QTest::mouseClick(buttonNamed(box, text), Qt::LeftButton);
+        };
+    };
+    const auto key = [](Qt::Key k) { return [k](QMessageBox *box) { QTest::keyClick(box, k); }; };
+    const UnsavedCase cases[] = {
+        {"Return saves", key(Qt::Key_Return), UnsavedAnswer::Save},
+        {"Сохранить", click("Сохранить"), UnsavedAnswer::Save},
+        {"Не сохранять", click("Не сохранять"), UnsavedAnswer::DontSave},
+        {"Отмена", click("Отмена"), UnsavedAnswer::Cancel},
+        {"Escape cancels", key(Qt::Key_Escape), UnsavedAnswer::Cancel},
+        {"the close box cancels", [](QMessageBox *box) { box->close(); }, UnsavedAnswer::Cancel},
+    };
+    for (const UnsavedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WhenOpen dialogOpen([&c](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            c.answer(box);
+        });
+        EXPECT_EQ(DialogPrompts().askSaveChanges(nullptr), c.expected);
+        EXPECT_EQ(dialogOpen.opened(), 1);
+    }
 }

@@ -1,4 +1,4 @@
-// The real dialogs: file dialogs, the code prompt and the error box.
+// The real dialogs: file dialogs, the code prompt, the error box and the question before closing.
 #include "platform/Prompts.h"
 
 #include "model/SmileyPalette.h"
@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -109,4 +110,22 @@ std::optional<QString> DialogPrompts::smileyCode(QWidget *parent, const QString 
 void DialogPrompts::showError(QWidget *parent, const QString &errorText)
 {
     ErrorReport::showErrorBox(parent, errorText);
+}
+
+UnsavedAnswer DialogPrompts::askSaveChanges(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, QLatin1String(ErrorReport::ApplicationTitle),
+                    QStringLiteral("Сохранить изменения в рисунке?"), QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("saveChangesQuestion"));
+    QPushButton *save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+    QPushButton *dontSave = box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedAnswer::Save;
+    if (box.clickedButton() == dontSave)
+        return UnsavedAnswer::DontSave;
+    return UnsavedAnswer::Cancel;
 }

@@ -15,6 +15,9 @@ struct FileDialogOptions {
     QString defaultSuffix; // "pmp"
 };
 
+// The answers to the question before closing over an unsaved drawing.
+enum class UnsavedAnswer { Save, DontSave, Cancel };
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -30,6 +33,9 @@ public:
     virtual std::optional<QString> smileyCode(QWidget *parent, const QString &current) = 0;
     // The error box (ErrorReport::showErrorBox in the real program).
     virtual void showError(QWidget *parent, const QString &errorText) = 0;
+    // "Сохранить изменения в рисунке?" under the application's title: "Сохранить"
+    // (the default, Return), "Не сохранять", or "Отмена" (also Escape and the close box).
+    virtual UnsavedAnswer askSaveChanges(QWidget *parent) = 0;
 };
 
 // The real dialogs.
@@ -41,4 +47,5 @@ public:
                                         const QString &lastName) override;
     std::optional<QString> smileyCode(QWidget *parent, const QString &current) override;
     void showError(QWidget *parent, const QString &errorText) override;
+    UnsavedAnswer askSaveChanges(QWidget *parent) override;
 };

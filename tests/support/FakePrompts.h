@@ -16,6 +16,8 @@ struct PromptScript {
     QList<FileDialogOptions> dialogs;                // every file dialog shown
     QStringList dialogStartNames;                 // the name each dialog started with
     QStringList codePromptStartTexts;             // the text each code prompt started with
+    std::deque<UnsavedAnswer> unsavedAnswers;     // answers to the question before closing, in order
+    int unsavedQuestions = 0;                     // how often it was asked
 };
 
 class FakePrompts : public Prompts {
@@ -36,6 +38,16 @@ public:
         return takeFirst(script_->codes);
     }
     void showError(QWidget *, const QString &errorText) override { script_->errors << errorText; }
+    // Without a scripted answer the question is cancelled, so a stray close keeps the window.
+    UnsavedAnswer askSaveChanges(QWidget *) override
+    {
+        ++script_->unsavedQuestions;
+        if (script_->unsavedAnswers.empty())
+            return UnsavedAnswer::Cancel;
+        const UnsavedAnswer answer = script_->unsavedAnswers.front();
+        script_->unsavedAnswers.pop_front();
+        return answer;
+    }
 
 private:
     std::optional<QString> nextFileName(const FileDialogOptions &options, const QString &lastName)
