@@ -1,9 +1,15 @@
 // Undo and redo against their budget, as ratios to the reference tick measured in the
-// same run: undo and redo of a whole-view stamp (a smiley, and the eraser) and of a
-// load, each within a tenth of it. Also the history's size after 100,000 one-cell stamps.
+// same run: the window's undo and redo of a whole-view stamp (a smiley, and the eraser)
+// and of a load, each within a tenth of it. Also the history's size after 100,000
+// one-cell stamps, and the one slow push where the history drops its oldest steps.
 #include "FullView.h"
 
 #include "edit/DrawingHistory.h"
+#include "platform/CellGrid.h"
+
+#include <QKeyEvent>
+
+#include <functional>
 
 #include <malloc.h>
 
@@ -19,19 +25,35 @@ TProjectGrid::Cells loadedDrawing()
     return cells;
 }
 
-// A change made once; then each iteration undoes and redoes it, timing both.
-void undoRedoRatios(benchmark::State &state, std::unique_ptr<DrawingCommand> (*change)(TProjectGrid &))
+// The whole view selected, as by keys: Home, then Shift+End and Shift+Page Down.
+void selectWholeView(CellGrid &grid)
 {
-    DrawingHistory history;
-    history.push(change(view().in.grid()));
-    history.undo(); // the reference is drawn over the full view, as in the tick benchmark
-    FullView::settle();
+    grid.selectCell({0, 0});
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageDown}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QApplication::sendEvent(&grid, &press);
+    }
+}
+
+// The window's undo and redo of a change made once (then undone, so that the view is
+// full again): each iteration redoes and undoes it, each followed by its tick outside
+// the measured time, and draws the reference.
+void undoRedoRatios(benchmark::State &state, const std::function<void(TfrmMain &)> &change)
+{
+    TfrmMain &w = view().window;
+    const auto tick = [&] {
+        w.TimerTimer();
+        FullView::settle();
+    };
+    change(w);
+    w.undoClick();
+    tick();
     double undo = 0, redo = 0, reference = 0;
     for (auto _ : state) {
-        redo += secondsOf([&] { history.redo(); });
-        FullView::settle();
-        undo += secondsOf([&] { history.undo(); });
-        FullView::settle();
+        redo += secondsOf([&] { w.redoClick(); });
+        tick();
+        undo += secondsOf([&] { w.undoClick(); });
+        tick();
         reference += view().reference();
         FullView::settle();
     }
@@ -43,25 +65,26 @@ void undoRedoRatios(benchmark::State &state, std::unique_ptr<DrawingCommand> (*c
     Budget::check(state, "redo/reference", redo / reference, 0.1);
 }
 
+void stampWholeView(TfrmMain &w, SmileyIndex slot)
+{
+    selectWholeView(*view().in.ui().StringGrid);
+    slot == EmptyCell ? w.ZeroClick() : w.imgClick(slot);
+    w.StringGridMouseUp();
+}
+
 void UndoWholeViewStamp(benchmark::State &state)
 {
-    undoRedoRatios(state, [](TProjectGrid &grid) -> std::unique_ptr<DrawingCommand> {
-        return StampCommand::make(grid, {0, 0, ViewCells - 1, ViewCells - 1}, {40, 40}, 3);
-    });
+    undoRedoRatios(state, [](TfrmMain &w) { stampWholeView(w, 3); });
 }
 
 void UndoWholeViewErase(benchmark::State &state)
 {
-    undoRedoRatios(state, [](TProjectGrid &grid) -> std::unique_ptr<DrawingCommand> {
-        return StampCommand::make(grid, {0, 0, ViewCells - 1, ViewCells - 1}, {40, 40}, EmptyCell);
-    });
+    undoRedoRatios(state, [](TfrmMain &w) { stampWholeView(w, EmptyCell); });
 }
 
 void UndoLoad(benchmark::State &state)
 {
-    undoRedoRatios(state, [](TProjectGrid &grid) -> std::unique_ptr<DrawingCommand> {
-        return ReplaceCommand::make(grid, loadedDrawing());
-    });
+    undoRedoRatios(state, [](TfrmMain &w) { w.loadCells(loadedDrawing()); });
 }
 
 BENCHMARK(UndoWholeViewStamp)->Unit(benchmark::kMicrosecond);

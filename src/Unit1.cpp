@@ -10,6 +10,7 @@
 #include "view/GridDrawer.h"
 #include "view/ViewCells.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -106,6 +107,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     buildProjectGroups();
     buildInfo();
     connectHandlers();
+    addShortcuts();
 
     setTabOrder(ui_.StringGrid, ui_.sbVer);
     setTabOrder(ui_.sbVer, ui_.sbHor);
@@ -217,6 +219,42 @@ void TfrmMain::connectHandlers()
     connect(ui_.cmdSaveCfg, &QPushButton::clicked, this, &TfrmMain::cmdSaveCfgClick);
 }
 
+namespace {
+
+// The platform's keys for a standard command, with the one users expect everywhere first.
+QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const QList<QKeySequence> &expected)
+{
+    QList<QKeySequence> keys = expected;
+    for (const QKeySequence &key : QKeySequence::keyBindings(command))
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+} // namespace
+
+// Window-wide shortcuts: they work while the grid has the focus, whose own keys (the
+// arrows, Home, End, Page Up and Down, with or without Shift) they leave alone.
+void TfrmMain::addShortcuts()
+{
+    const auto add = [this](const QList<QKeySequence> &keys, void (TfrmMain::*handler)()) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    add(keysFor(QKeySequence::Undo, {Qt::CTRL | Qt::Key_Z}), &TfrmMain::undoClick);
+    add(keysFor(QKeySequence::Redo, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}), &TfrmMain::redoClick);
+    const auto addForButton = [&](QPushButton *button, QKeySequence::StandardKey command, QKeySequence key,
+                                  void (TfrmMain::*handler)()) {
+        add(keysFor(command, {key}), handler);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), key.toString(QKeySequence::NativeText)));
+    };
+    addForButton(ui_.cmdNew, QKeySequence::New, Qt::CTRL | Qt::Key_N, &TfrmMain::cmdNewClick);
+    addForButton(ui_.cmdSave, QKeySequence::Save, Qt::CTRL | Qt::Key_S, &TfrmMain::cmdSaveClick);
+    addForButton(ui_.cmdLoad, QKeySequence::Open, Qt::CTRL | Qt::Key_O, &TfrmMain::cmdLoadClick);
+}
+
 template <class Action>
 void TfrmMain::guard(Action &&action)
 {
@@ -236,10 +274,30 @@ void TfrmMain::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), SkyBlue);
 }
 
+// Over an unsaved drawing the close waits for the answer; when it is not to close,
+// nothing is saved at all, not even the configuration.
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+bool TfrmMain::mayClose()
+{
+    if (history_.isClean())
+        return true;
+    UnsavedAnswer answer = UnsavedAnswer::Cancel;
+    guard([&] { answer = prompts_->askSaveChanges(this); });
+    switch (answer) {
+    case UnsavedAnswer::Save: return saveProject();
+    case UnsavedAnswer::DontSave: return true;
+    case UnsavedAnswer::Cancel: break;
+    }
+    return false;
 }
 
 // ---- Start-up and close ----
@@ -317,7 +375,7 @@ void TfrmMain::StringGridMouseUp()
 {
     guard([&] {
         const Selection sel = ui_.StringGrid->selection();
-        Grid.StampSelection(sel, origin(), Palette.CurrentSmiley());
+        history_.push(StampCommand::make(Grid, sel, origin(), Palette.CurrentSmiley()));
         if (Palette.CurrentSmiley() == EmptyCell)
             drawer_->blank(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)));
     });
@@ -364,15 +422,46 @@ void TfrmMain::refreshView()
 
 void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
 {
-    Grid.replaceCells(cells);
+    history_.push(ReplaceCommand::make(Grid, cells));
+    history_.setClean();
 }
 
 void TfrmMain::cmdNewClick()
 {
     guard([&] {
-        Grid.ClearGrid();
+        // An empty drawing stays as it is: no step.
+        if (auto clear = ReplaceCommand::clear(Grid))
+            history_.push(std::move(clear));
+        else
+            refreshView();
         SelectSmiley(EmptyCell);
     });
+}
+
+void TfrmMain::undoClick()
+{
+    guard([&] { stepThroughHistory([&] { history_.undo(); }); });
+}
+
+void TfrmMain::redoClick()
+{
+    guard([&] { stepThroughHistory([&] { history_.redo(); }); });
+}
+
+template <class Step>
+void TfrmMain::stepThroughHistory(Step &&step)
+{
+    const ViewOrigin at = origin();
+    std::vector<CellValue> shown; // the grid cells in the view, with their values before the step
+    shown.reserve(ViewCells * ViewCells);
+    TProjectGrid::forEachCellUnder({0, 0, ViewCells - 1, ViewCells - 1}, at,
+                                   [&](int index) { shown.push_back({index, Grid.cells()[index]}); });
+    step();
+    for (const CellValue &cell : shown) {
+        const SmileyIndex now = Grid.cells()[cell.index];
+        if (now != cell.value && !isSmiley(now))
+            drawer_->blank(QRect(cell.index % GridSize - at.column, cell.index / GridSize - at.row, 1, 1));
+    }
 }
 
 void TfrmMain::Image1Click()
@@ -417,13 +506,22 @@ FileDialogOptions projectDialog(const char *title)
 
 void TfrmMain::cmdSaveClick()
 {
+    saveProject();
+}
+
+bool TfrmMain::saveProject()
+{
+    bool saved = false;
     guard([&] {
         const auto name = prompts_->saveFileName(this, projectDialog("Save project..."), lastProjectSaveName_);
         if (!name)
             return;
         lastProjectSaveName_ = *name;
         ProjectFile::saveProject(*name, Grid);
+        history_.setClean();
+        saved = true;
     });
+    return saved;
 }
 
 void TfrmMain::cmdLoadClick()

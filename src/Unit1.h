@@ -2,6 +2,7 @@
 // the configuration record, and handles every event.
 #pragma once
 
+#include "edit/DrawingHistory.h"
 #include "model/ModelListener.h"
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
@@ -78,8 +79,12 @@ public:
     void cmdLoadCfgClick();
     void cmdSaveCfgClick();
     void Image1Click();
+    // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: a step back or forward through the drawing's history.
+    void undoClick();
+    void redoClick();
 
-    // A project's cells replace the drawing (the view follows, as after any change).
+    // A project's cells replace the drawing as one step that can be undone, and become
+    // the drawing there is nothing to save of (the view follows, as after any change).
     void loadCells(const TProjectGrid::Cells &cells);
 
     // The window's default font, also the application's (for the dialogs).
@@ -111,6 +116,16 @@ private:
     // Shows slot i's picture and code in its palette image.
     void showSlot(int i);
 
+    // The project save as "Сохранить" runs it; true only when the file was written.
+    bool saveProject();
+    // Over an unsaved drawing asks whether to save it first; true when the window may close.
+    bool mayClose();
+    // Runs step (an undo or redo); view cells whose picture it took away turn blank at
+    // once, as under the eraser, and the others follow at the next tick.
+    template <class Step> void stepThroughHistory(Step &&step);
+    // The keys of the edit and project commands, for the whole window.
+    void addShortcuts();
+
     // What the drawing and the palette report.
     void cellsChanged(QRect cells) override;
     void cellsReplaced() override;
@@ -131,6 +146,8 @@ private:
     TSmileyPalette Palette;
     TConfigRecord ConfigRecord;
     Controls ui_;
+    // Every change of Grid, since start-up; clean at the drawing last saved or loaded.
+    DrawingHistory history_;
 
     std::unique_ptr<Prompts> prompts_;
     GridDrawer *drawer_ = nullptr; // a child of the grid control

@@ -1,7 +1,8 @@
 // DrawGrid's record of what each view cell shows, checked against a reference that
 // draws all 10,000 cells at every tick: random sessions of stamps, erases, scrolls,
-// selection moves, New, loads and new pictures must leave the same canvas, pixel for
-// pixel, and whenever the window lets its timer rest, nothing may be left to draw.
+// selection moves, New, loads, undo, redo and new pictures must leave the same
+// canvas, pixel for pixel, and whenever the window lets its timer rest, nothing may be
+// left to draw.
 #include "support/WindowHarness.h"
 
 #include "view/ViewCells.h"
@@ -129,6 +130,27 @@ struct Session {
         steps << QStringLiteral("load");
     }
 
+    // By the keys, with the grid focused. View cells whose picture went away turn blank at once.
+    void undoOrRedo()
+    {
+        const bool undo = below(2);
+        const TProjectGrid::Cells before = h.grid().cells();
+        if (undo)
+            QTest::keyClick(ui().StringGrid, Qt::Key_Z, Qt::ControlModifier);
+        else
+            QTest::keyClick(ui().StringGrid, below(2) ? Qt::Key_Y : Qt::Key_Z,
+                            below(2) ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        const ViewOrigin origin = h.in.origin();
+        for (int c = 0; c < ViewCells; ++c)
+            for (int r = 0; r < ViewCells; ++r) {
+                const int x = origin.column + c, y = origin.row + r;
+                if (x < GridSize && y < GridSize && h.grid().Cell(x, y) != before[y * GridSize + x]
+                    && !isSmiley(h.grid().Cell(x, y)))
+                    reference.blank(QRect(c, r, 1, 1));
+            }
+        steps << QLatin1String(undo ? "undo" : "redo");
+    }
+
     // Pictures larger than a cell overlap their neighbours; sessions with them also go
     // back to cell-sized pictures now and then.
     void replacePicture()
@@ -185,6 +207,7 @@ struct Session {
         else if (roll < 56) startOver();
         else if (roll < 60) load();
         else if (roll < 65) replacePicture();
+        else if (roll < 73) undoOrRedo();
         else tick();
     }
 };

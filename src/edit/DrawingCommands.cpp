@@ -42,8 +42,9 @@ std::unique_ptr<DrawingCommand> StampCommand::takeOver()
 
 std::unique_ptr<ReplaceCommand> ReplaceCommand::make(TProjectGrid &grid, const TProjectGrid::Cells &cells)
 {
-    auto stored = std::make_unique<TProjectGrid::Cells>(cells);
-    grid.exchangeCells(*stored);
+    // Done as a replacement, so that whoever shows the drawing takes it as a new one.
+    auto stored = std::make_unique<TProjectGrid::Cells>(grid.cells());
+    grid.replaceCells(cells);
     return std::unique_ptr<ReplaceCommand>(new ReplaceCommand(grid, std::move(stored)));
 }
 

@@ -72,8 +72,8 @@ private:
     std::vector<CellValue> cells_;
 };
 
-// A new whole drawing: New and a project load. It stores the one 40,000-byte grid that
-// is not shown.
+// A new whole drawing: New and a project load, made through TProjectGrid::replaceCells.
+// It stores the one 40,000-byte grid that is not shown.
 class ReplaceCommand final : public DrawingCommand {
 public:
     // A load: always a step, even when the file holds the drawing already shown.

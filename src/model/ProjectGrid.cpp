@@ -40,5 +40,5 @@ void TProjectGrid::exchangeCells(std::vector<CellValue> &cells)
 void TProjectGrid::exchangeCells(Cells &cells)
 {
     cells_.swap(cells);
-    listener_.tell([](ModelListener &l) { l.cellsReplaced(); });
+    listener_.tell([](ModelListener &l) { l.cellsChanged(QRect(0, 0, GridSize, GridSize)); });
 }

@@ -64,7 +64,8 @@ public:
     // becomes the cell's former value; doing it twice gives everything back. Indices in
     // 0..9999, each at most once. Reports the rectangle around the listed cells.
     void exchangeCells(std::vector<CellValue> &cells);
-    // The same for the whole grid; reported as cells replaced.
+    // The same for the whole grid, in place: reported as every cell changed (an undo
+    // shows as a stamp would), not as cells replaced.
     void exchangeCells(Cells &cells);
 
 private:

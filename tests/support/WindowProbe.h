@@ -12,6 +12,7 @@ public:
     TSmileyPalette &palette() const { return window_.Palette; }
     const TfrmMain::Controls &ui() const { return window_.ui_; }
     ViewOrigin origin() const { return window_.origin(); }
+    const DrawingHistory &history() const { return window_.history_; }
 
 private:
     TfrmMain &window_;
