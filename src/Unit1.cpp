@@ -452,16 +452,29 @@ template <class Step>
 void TfrmMain::stepThroughHistory(Step &&step)
 {
     const ViewOrigin at = origin();
-    std::vector<CellValue> shown; // the grid cells in the view, with their values before the step
+    // The grid cells in the view, column by column, with their values before the step.
+    std::vector<CellValue> shown;
     shown.reserve(ViewCells * ViewCells);
     TProjectGrid::forEachCellUnder({0, 0, ViewCells - 1, ViewCells - 1}, at,
                                    [&](int index) { shown.push_back({index, Grid.cells()[index]}); });
     step();
+    // Blanked in runs down each column: one blank per cell costs several times more.
+    QRect run;
+    const auto blankRun = [&] {
+        if (!run.isEmpty())
+            drawer_->blank(run);
+        run = QRect();
+    };
     for (const CellValue &cell : shown) {
         const SmileyIndex now = Grid.cells()[cell.index];
-        if (now != cell.value && !isSmiley(now))
-            drawer_->blank(QRect(cell.index % GridSize - at.column, cell.index / GridSize - at.row, 1, 1));
+        const QRect viewCell(cell.index % GridSize - at.column, cell.index / GridSize - at.row, 1, 1);
+        if (now == cell.value || isSmiley(now))
+            continue;
+        if (run.isEmpty() || viewCell.topLeft() != run.bottomLeft() + QPoint(0, 1))
+            blankRun();
+        run |= viewCell;
     }
+    blankRun();
 }
 
 void TfrmMain::Image1Click()
