@@ -24,27 +24,6 @@
 
 namespace {
 
-// The view cells whose canvas differs from expected.
-Cells viewCellsNotShowing(const WindowHarness &h, const QImage &expected)
-{
-    Cells cells;
-    for (int c = 0; c < ViewCells; ++c)
-        for (int r = 0; r < ViewCells; ++r)
-            if (h.canvasCell(c, r) != expected)
-                cells.insert({c, r});
-    return cells;
-}
-
-Cells viewCellsShowing(const WindowHarness &h, const QImage &expected)
-{
-    const Cells others = viewCellsNotShowing(h, expected);
-    Cells showing;
-    for (const auto &cell : block(0, 0, ViewCells - 1, ViewCells - 1))
-        if (!others.count(cell))
-            showing.insert(cell);
-    return showing;
-}
-
 QImage picture(const WindowHarness &h, SmileyIndex slot) { return h.palette().Picture(slot); }
 
 TProjectGrid::Cells filledWith(SmileyIndex value)

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
+#include "support/CellSets.h"
 #include "support/FakePrompts.h"
 #include "support/WindowProbe.h"
 
@@ -31,6 +32,12 @@ struct WindowHarness {
     // Press on one view cell, move to the other and release there.
     void drag(QPoint fromCell, QPoint toCell, Qt::MouseButton button = Qt::LeftButton);
     void click(QPoint cell, Qt::MouseButton button = Qt::LeftButton) { drag(cell, cell, button); }
+    // A pick of slot and a click on one view cell.
+    void stamp(SmileyIndex slot, QPoint cell)
+    {
+        pick(slot);
+        click(cell);
+    }
     void tick() { window.TimerTimer(); }
     // The timer still starts and stops as the window wants; held, its timeouts reach nothing.
     void holdTimer(bool hold) { ui().Timer->blockSignals(hold); }
@@ -38,6 +45,10 @@ struct WindowHarness {
     // The 16 x 16 pixels of view cell (c, r) on the canvas.
     QImage canvasCell(int c, int r) const;
 };
+
+// The view cells whose canvas holds expected, and those whose canvas does not.
+Cells viewCellsShowing(const WindowHarness &h, const QImage &expected);
+Cells viewCellsNotShowing(const WindowHarness &h, const QImage &expected);
 
 // Pictures as the canvas holds them (premultiplied ARGB, 16 x 16).
 namespace CanvasCell {
