@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -224,6 +225,13 @@ TEST(Shortcuts, NewSaveAndOpenWorkFromTheGridWhoseOwnKeysStillMoveTheSelection)
                                          {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_PageDown, Qt::ControlModifier}})
         press(h, key, modifiers);
     EXPECT_EQ(h.ui().StringGrid->focusCell(), QPoint(1, 24)) << "the arrows, Home and Page Down, also with Ctrl";
+
+    // Whatever the platform's own bindings (some have no Ctrl+Y for redo), these are there.
+    QList<QKeySequence> bound;
+    for (const QAction *action : h.window.actions())
+        bound << action->shortcuts();
+    for (const char *key : {"Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+N", "Ctrl+S", "Ctrl+O"})
+        EXPECT_TRUE(bound.contains(QKeySequence(QString::fromLatin1(key)))) << key;
 
     const std::pair<QPushButton *, const char *> tips[] = {
         {h.ui().cmdNew, "Новый (Ctrl+N)"}, {h.ui().cmdSave, "Сохранить (Ctrl+S)"}, {h.ui().cmdLoad, "Загрузить (Ctrl+O)"}};
