@@ -2,6 +2,8 @@
 // and redo checked against the list of drawings they pass through; what a step stores;
 // and the history's byte bound.
 #include "edit/DrawingHistory.h"
+#include "support/ModelReports.h"
+#include "support/Printing.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +230,26 @@ TEST(DrawingHistory, TheCleanStateSurvivesDroppingUnlessItsStepWentToo)
         history.undo();
         EXPECT_FALSE(history.isClean()) << "the saved drawing's step is gone";
     }
+}
+
+// A step is shown as a new drawing only when first made by New or a load; undone and
+// redone, every step is a change in place of the cells it holds.
+TEST(DrawingCommand, TellsTheGridsListenerWhatChanged)
+{
+    TProjectGrid grid;
+    ModelReports reports;
+    grid.setListener(&reports);
+    grid.StampSelection({0, 0, 4, 0}, {10, 10}, 5); // (10..14, 10)
+    DrawingHistory history;
+    history.push(StampCommand::make(grid, {0, 0, 9, 2}, {10, 9}, 5)); // (10..19, 9..11) less those
+    history.push(ReplaceCommand::make(grid, drawing(3)));
+    history.undo();
+    history.redo();
+    history.push(ReplaceCommand::clear(grid));
+    history.undo();
+    history.undo();
+    history.undo();
+    EXPECT_EQ(reports.lines, QStringList({"cells 10,10-14,10", "cells 10,9-19,11", "replaced", "cells 0,0-99,99",
+                                          "cells 0,0-99,99", "replaced", "cells 0,0-99,99", "cells 0,0-99,99",
+                                          "cells 10,9-19,11"}));
 }
