@@ -61,7 +61,7 @@ struct FullView {
         window.TimerTimer();
         settle();
         for (int i = 0; i < SmileyCount; ++i)
-            masked[i] = maskedPicture(in.palette().Picture(i));
+            masked[i] = maskedPicture(in.palette().Picture(i).corner(), in.palette().Picture(i).keyColour());
     }
 
     // Qt paints what was drawn, outside the measured time, as between two real ticks.

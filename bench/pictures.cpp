@@ -129,43 +129,42 @@ int main(int argc, char **argv)
     QApplication::exec();
     const long startPeak = peakKilobytes();
 
-    // A stamp of the whole view with slot 0, then the ticks of the next three seconds,
-    // each timed (the window's own timer stops so the ticks can be measured one by one).
-    ui.Timer->stop();
+    // A stamp of the whole view with slot 0, then three seconds of the program running
+    // as it does, its own timer drawing. The longest tick is the longest the event loop
+    // was kept from everything else, seen by a timer of 1 ms.
     const QPoint last(24 * CellPitch + 8, 24 * CellPitch + 8);
     mouse(ui.img[0], QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
     mouse(ui.img[0], QEvent::MouseButtonRelease, QPoint(10, 10), Qt::NoButton);
     mouse(ui.StringGrid, QEvent::MouseButtonPress, QPoint(8, 8), Qt::LeftButton);
     mouse(ui.StringGrid, QEvent::MouseMove, last, Qt::LeftButton);
+    QApplication::processEvents(); // the selection's own repaint, before the stamp
+    const QRgb before = ui.StringGrid->canvas().pixel(200, 200);
     QElapsedTimer sinceStamp;
     sinceStamp.start();
     mouse(ui.StringGrid, QEvent::MouseButtonRelease, last, Qt::NoButton);
-    const QRgb before = ui.StringGrid->canvas().pixel(200, 200);
     qint64 shownMs = -1;
     qint64 longestTickMs = 0;
-    int ticks = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        QElapsedTimer tick;
-        tick.start();
-        window.TimerTimer();
-        longestTickMs = qMax(longestTickMs, tick.elapsed());
-        ++ticks;
+    qint64 lastSeen = sinceStamp.elapsed();
+    QTimer watchdog;
+    watchdog.setInterval(1);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        const qint64 now = sinceStamp.elapsed();
+        longestTickMs = qMax(longestTickMs, now - lastSeen);
+        lastSeen = now;
         if (shownMs < 0 && ui.StringGrid->canvas().pixel(200, 200) != before)
-            shownMs = sinceStamp.elapsed();
-        if (sinceStamp.elapsed() > 3000)
+            shownMs = now;
+        if (now > 3000)
             QApplication::exit();
     });
-    ticker.start();
+    watchdog.start();
     QApplication::exec();
 
     std::printf("sixteen 4096 x 4096 run-length pictures, %s platform\n", qPrintable(QApplication::platformName()));
     std::printf("errors at start-up: %s\n", prompts->errors.isEmpty() ? "none" : qPrintable(prompts->errors.join("; ")));
     std::printf("start-up until the window answers input: %.2f s (budget 5 s)\n", double(answeredMs) / 1000.0);
     std::printf("peak memory after start-up: %.0f MB (getrusage)\n", megabytes(startPeak));
-    std::printf("whole-view stamp shown after: %.2f s (budget 2 s); longest of %d ticks: %lld ms\n",
-                double(shownMs) / 1000.0, ticks, static_cast<long long>(longestTickMs));
+    std::printf("whole-view stamp shown after: %.2f s (budget 2 s); longest tick: %lld ms\n", double(shownMs) / 1000.0,
+                static_cast<long long>(longestTickMs));
     std::printf("peak memory at the end: %.0f MB (getrusage), VmHWM %.0f MB (budget 300 MB)\n",
                 megabytes(peakKilobytes()), megabytes(statusKilobytes("VmHWM:")));
     return 0;

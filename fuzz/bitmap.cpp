@@ -1,6 +1,7 @@
 // Arbitrary bytes as a smiley picture file: decoded, then drawn on a canvas the size of
 // the grid control's the way the view draws a smiley, with its key colour left out.
 #include "model/SmileyIndex.h"
+#include "model/SmileyPicture.h"
 #include "platform/Canvas.h"
 #include "storage/BitmapFile.h"
 #include "storage/FileError.h"
@@ -36,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (qint64(picture.width()) * picture.height() > BitmapFile::MaxPixels)
         std::abort();
-    canvas->drawPicture(QPoint(17, 17), maskedPicture(picture), true);
+    // As the palette keeps it: the parts that can be seen, drawn as the grid and the
+    // image controls draw them.
+    const SmileyPicture seen(picture);
+    canvas->drawKeyed(QPoint(17, 17), seen.corner(), seen.keyColour());
+    canvas->drawPicture(QPoint(17, 17), maskedPicture(seen.middle(), seen.keyColour()), true);
     return 0;
 }

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <sched.h>
 #include <unistd.h>
 
@@ -32,6 +34,74 @@ void fillConf(const ConfFolder &folder, int badPicture = 0)
     folder.write(QStringLiteral("configuration.pmc"), recordBytes(recordWithCodes(userCodes())));
     for (int n = 1; n <= SmileyCount; ++n)
         folder.write(QStringLiteral("%1.bmp").arg(n), n == badPicture ? QByteArray("GIF89a") : bmpBytes(numberedPicture(n - 1)));
+}
+
+void put(QByteArray &bytes, int at, quint32 value, int size = 4)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+}
+
+// A bitmap file of width x height at bits per pixel: the file header, an info header of
+// infoSize bytes (compression and masks as given), the colour table, then rows bottom-up,
+// each made by row(y) from the top and padded to four bytes.
+QByteArray bitmapFile(int width, int height, int bits, quint32 infoSize, quint32 compression, const QList<quint32> &masks,
+                      const QList<QRgb> &colours, const std::function<QByteArray(int)> &row)
+{
+    QByteArray bytes(14 + int(infoSize), '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(bytes, 14, infoSize);
+    put(bytes, 18, quint32(width));
+    put(bytes, 22, quint32(height));
+    put(bytes, 26, 1, 2);
+    put(bytes, 28, quint32(bits), 2);
+    put(bytes, 30, compression);
+    put(bytes, 46, quint32(colours.size()));
+    for (int i = 0; i < masks.size(); ++i)
+        put(bytes, 54 + 4 * i, masks[i]);
+    for (const QRgb colour : colours) {
+        bytes.append(4, '\0');
+        put(bytes, int(bytes.size()) - 4, colour & 0xffffff);
+    }
+    put(bytes, 10, quint32(bytes.size()));
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray line = row(y);
+        line.append((4 - line.size() % 4) % 4, '\0');
+        bytes += line;
+    }
+    put(bytes, 2, quint32(bytes.size()));
+    return bytes;
+}
+
+bool onRing(int x, int y) { return x == 0 || y == 0 || x == 15 || y == 15; }
+
+// 16 x 16, one bit per pixel, colour 0 black and 1 white: a black ring (so black at the
+// bottom-left) round a white face.
+QByteArray twoColourRing()
+{
+    return bitmapFile(16, 16, 1, 40, 0, {}, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, [](int y) {
+        QByteArray line(2, '\0');
+        for (int x = 0; x < 16; ++x)
+            if (!onRing(x, y))
+                line[x / 8] = char(line[x / 8] | (0x80 >> (x % 8)));
+        return line;
+    });
+}
+
+const QRgb Teal = qRgb(0, 128, 128);
+const QRgb Orange = qRgb(255, 160, 0);
+
+// 16 x 16, 32 bits with an alpha bit field (version 4 header): a teal ring of alpha 255
+// round an orange face whose alpha is 0 in the top half and 128 in the bottom half.
+QByteArray alphaRing()
+{
+    return bitmapFile(16, 16, 32, 108, 3, {0xff0000, 0xff00, 0xff, 0xff000000u}, {}, [](int y) {
+        QByteArray line(64, '\0');
+        for (int x = 0; x < 16; ++x)
+            put(line, 4 * x, onRing(x, y) ? Teal | 0xff000000 : (Orange & 0xffffff) | (y < 8 ? 0u : 128u << 24));
+        return line;
+    });
 }
 
 QStringList toolTips(const WindowHarness &h)
@@ -151,4 +221,59 @@ TEST(ConfigCommands, ADeletedWorkingFolderFailsTheSaveAtCloseAndWritesNothing)
     EXPECT_EQ(QDir(root.path() + QStringLiteral("/conf")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"conf"});
+}
+
+// A two-colour picture leaves out white wherever its bottom-left pixel is; alpha is no
+// second transparency. Both from real bitmap files, in the palette, in "Cur" (opaque)
+// and on the grid.
+TEST(ConfigCommands, TwoColourPicturesLeaveOutWhiteAndAlphaHidesNothing)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    folder.write(QStringLiteral("1.bmp"), twoColourRing());
+    folder.write(QStringLiteral("2.bmp"), alphaRing());
+    WindowHarness h;
+    ASSERT_EQ(h.script->errors, QStringList());
+
+    const struct {
+        SmileyIndex slot;
+        QRgb ring;
+        QRgb face;
+    } cases[] = {{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}, {1, Teal, Orange}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slot);
+        const bool whiteFace = c.slot == 0; // white is left out, the black ring drawn
+        const QRgb shown = whiteFace ? c.ring : c.face;
+        const QRgb hidden = whiteFace ? c.face : c.ring;
+
+        // The palette image over its group box: one colour shows, the other lets the
+        // box's background (at the image's corner, outside the picture) through.
+        const QImage image = h.ui().img[c.slot]->grab().toImage();
+        const QRgb behind = image.pixel(0, 0);
+        ASSERT_NE(behind, hidden | 0xff000000);
+        EXPECT_EQ(image.pixel(2 + 8, 2 + 0), (whiteFace ? c.ring : behind) | 0xff000000) << "ring, top";
+        EXPECT_EQ(image.pixel(2 + 8, 2 + 12), (whiteFace ? behind : c.face) | 0xff000000) << "face, bottom half";
+        EXPECT_EQ(image.pixel(2 + 8, 2 + 3), (whiteFace ? behind : c.face) | 0xff000000) << "face, top half";
+        EXPECT_EQ(image.pixel(2 + 0, 2 + 15), (whiteFace ? c.ring : behind) | 0xff000000) << "bottom-left";
+
+        // Cur draws it opaque, colour channels only.
+        h.pick(c.slot);
+        const QImage current = h.ui().Cur->grab().toImage();
+        EXPECT_EQ(current.pixel(2 + 8, 2 + 3), c.face | 0xff000000);
+        EXPECT_EQ(current.pixel(2 + 0, 2 + 15), c.ring | 0xff000000);
+
+        // On the grid: the shown colour opaque, the other not drawn at all.
+        h.click({c.slot, 0});
+        h.tick();
+        const QImage cell = h.canvasCell(c.slot, 0);
+        int shownPixels = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool face = !onRing(x, y);
+                const QRgb expected = face == whiteFace ? 0 : shown | 0xff000000;
+                ASSERT_EQ(cell.pixel(x, y), expected) << x << "," << y;
+                shownPixels += expected != 0;
+            }
+        EXPECT_EQ(shownPixels, whiteFace ? 60 : 196);
+    }
 }

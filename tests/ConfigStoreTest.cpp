@@ -33,7 +33,7 @@ QString pictureKinds(const TSmileyPalette &palette)
 {
     QString kinds;
     for (int i = 0; i < SmileyCount; ++i) {
-        const QImage &picture = palette.Picture(i);
+        const QImage &picture = palette.Picture(i).corner();
         kinds += picture.isNull()                                       ? '0'
                  : samePixels(picture, numberedPicture(i))              ? 'N'
                  : samePixels(picture, TSmileyPalette::builtInPicture(i)) ? 'B'

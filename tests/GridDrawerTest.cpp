@@ -41,11 +41,13 @@ struct ReferenceCanvas {
                 painter.drawImage(cellPixel(c, r), TSmileyPalette::eraserPicture());
     }
 
-    void drawGrid(const TProjectGrid &grid, const TSmileyPalette &palette, ViewOrigin origin)
+    // From the pictures as they were given, whole: nothing the palette left out of
+    // them may show.
+    void drawGrid(const TProjectGrid &grid, const std::array<QImage, SmileyCount> &originals, ViewOrigin origin)
     {
         std::array<QImage, SmileyCount> pictures;
         for (int i = 0; i < SmileyCount; ++i)
-            pictures[i] = transparentBackground(palette.Picture(i));
+            pictures[i] = transparentBackground(originals[i]);
         QPainter painter(&image);
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y)
@@ -62,8 +64,12 @@ struct Session {
     bool largePictures;
     QStringList steps; // what happened, for the failure message
 
+    std::array<QImage, SmileyCount> originals; // every slot's picture as it was set
+
     Session(unsigned seed, bool largePictures) : random(seed), largePictures(largePictures)
     {
+        for (int i = 0; i < SmileyCount; ++i)
+            originals[i] = TSmileyPalette::builtInPicture(i);
         clears = QObject::connect(h.ui().StringGrid, &CellGrid::canvasCleared,
                                   [this](QRect cells) { reference.clear(cells); });
     }
@@ -126,7 +132,7 @@ struct Session {
             cell = roll < 3 * fill ? below(SmileyCount) : roll == 19 ? 17 + below(1000) : EmptyCell;
         }
         h.window.loadCells(cells);
-        reference.drawGrid(h.grid(), h.palette(), h.in.origin());
+        reference.drawGrid(h.grid(), originals, h.in.origin());
         steps << QStringLiteral("load");
     }
 
@@ -158,17 +164,25 @@ struct Session {
         const int slot = below(SmileyCount);
         const QColor background(below(256), below(256), below(256)), face(below(256), below(256), below(256));
         QImage picture;
-        switch (below(largePictures ? 8 : 5)) {
+        switch (below(largePictures ? 12 : 7)) {
         case 0: picture = TSmileyPalette::builtInPicture(slot); break;
         case 1: picture = testPicture(QSize(16, 16), background, face); break;
         case 2: picture = testPicture(QSize(15, 15), background, face); break;
         case 3: break; // a zero-byte file: an empty picture that draws nothing
-        case 4: case 5:
+        case 4: picture = twoColour(QSize(16, 16)); break;
+        case 5: picture = withAlpha(QSize(16, 15), background, face); break;
+        case 6: case 7:
             for (int i = 0; i < SmileyCount; ++i)
                 setPicture(i, TSmileyPalette::builtInPicture(i));
             steps << QStringLiteral("built-in pictures");
             return;
-        default: picture = spilling(background, face); break;
+        case 8: picture = lattice(QSize(20, 20), background, face); break;
+        case 9: picture = below(2) ? twoColour(QSize(21, 18)) : withAlpha(QSize(19, 22), background, face); break;
+        case 10: picture = lattice(QSize(430, 440), background, face); break; // larger than the view
+        default: // beyond what can reach the surface, across or down
+            picture = below(2) ? lattice(QSize(PictureReach + 60, 20), background, face)
+                               : lattice(QSize(20, PictureReach + 60), background, face);
+            break;
         }
         setPicture(slot, picture);
         steps << QStringLiteral("picture %1: %2 x %3").arg(slot).arg(picture.width()).arg(picture.height());
@@ -176,24 +190,56 @@ struct Session {
 
     void setPicture(int slot, const QImage &picture)
     {
+        originals[slot] = picture;
         h.palette().SetPicture(slot, picture);
     }
 
-    // 20 x 20, opaque to its edges except for a lattice of background pixels.
-    static QImage spilling(QColor background, QColor face)
+    // Opaque to its edges except for a lattice of background pixels. The bottom-left
+    // pixel of the part that can reach the surface is a face pixel, so only the
+    // picture's own bottom-left pixel gives the right transparent colour.
+    static QImage lattice(QSize size, QColor background, QColor face)
     {
-        QImage picture(20, 20, QImage::Format_RGB32);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x)
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
                 picture.setPixelColor(x, y, (x + y) % 3 == 0 ? background : face);
-        picture.setPixelColor(0, 19, background);
+        picture.setPixelColor(0, std::min(size.height(), PictureReach) - 1, face);
+        picture.setPixelColor(0, size.height() - 1, background);
+        return picture;
+    }
+    static QImage spilling(QColor background, QColor face) { return lattice(QSize(20, 20), background, face); }
+
+    // Black and white: a black ring round a white face, so the bottom-left pixel is
+    // black; white is the transparent colour all the same.
+    static QImage twoColour(QSize size)
+    {
+        QImage picture(size, QImage::Format_Mono);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        picture.fill(1);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (x == 0 || y == 0 || x == size.width() - 1 || y == size.height() - 1 || (x * y) % 7 == 3)
+                    picture.setPixel(x, y, 0);
+        return picture;
+    }
+
+    // Colour channels with an alpha that is no transparency: face pixels of alpha 0,
+    // 128 and 255, and background pixels (the bottom-left's colour) of other alphas.
+    static QImage withAlpha(QSize size, QColor background, QColor face)
+    {
+        QImage picture(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor colour = (x + 2 * y) % 5 == 0 ? background : face;
+                picture.setPixel(x, y, qRgba(colour.red(), colour.green(), colour.blue(), (x * 3 + y) % 3 * 127 + (x + y) % 2));
+            }
         return picture;
     }
 
     void tick()
     {
         h.tick();
-        reference.drawGrid(h.grid(), h.palette(), h.in.origin());
+        reference.drawGrid(h.grid(), originals, h.in.origin());
         steps << QStringLiteral("tick");
     }
 
@@ -252,7 +298,7 @@ TEST(DrawGrid, APictureLargerThanACellSpillsIntoTheViewFromOutsideIt)
     QImage large(20, 20, QImage::Format_RGB32);
     large.fill(Qt::blue);
     large.setPixelColor(0, 19, Qt::white);
-    w.palette().SetPicture(5, large);
+    session.setPicture(5, large);
     w.grid().StampSelection({0, 0, 0, 0}, {9, 9}, 5); // grid cell (9, 9), left of and above the view
     w.ui().sbHor->setValue(10);
     w.ui().sbVer->setValue(10);

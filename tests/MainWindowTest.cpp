@@ -24,7 +24,7 @@
 
 namespace {
 
-QImage picture(const WindowHarness &h, SmileyIndex slot) { return h.palette().Picture(slot); }
+QImage picture(const WindowHarness &h, SmileyIndex slot) { return h.palette().Picture(slot).corner(); }
 
 TProjectGrid::Cells filledWith(SmileyIndex value)
 {
@@ -288,7 +288,7 @@ TEST(Palette, ClicksSelectAndCurShowsAnOpaqueCopy)
         SCOPED_TRACE(slot);
         h.pick(slot);
         EXPECT_EQ(h.palette().CurrentSmiley(), slot);
-        EXPECT_EQ(h.ui().Cur->picture(), h.palette().CurrentPicture());
+        EXPECT_EQ(h.ui().Cur->picture(), h.palette().CurrentPicture().middle());
     }
     h.pick(6);
     const QImage before = h.ui().Cur->picture();

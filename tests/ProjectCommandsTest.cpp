@@ -4,6 +4,7 @@
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"
+#include "support/ConfFolder.h"
 #include "support/FakePrompts.h"
 #include "support/Files.h"
 #include "support/Printing.h"
@@ -179,8 +180,8 @@ TEST_F(ProjectCommandsTest, ALoadKeepsTheCurrentSmileyCodesAndPictures)
     EXPECT_EQ(in().palette().CurrentSmiley(), 5);
     EXPECT_EQ(in().palette().Code(3), CyrillicCode);
     EXPECT_EQ(in().palette().Code(4), TSmileyPalette::builtInCode(4));
-    EXPECT_EQ(in().palette().Picture(2), red);
-    EXPECT_EQ(in().palette().Picture(7), TSmileyPalette::builtInPicture(7));
+    EXPECT_EQ(in().palette().Picture(2).corner(), red);
+    EXPECT_TRUE(samePixels(in().palette().Picture(7).corner(), TSmileyPalette::builtInPicture(7)));
     EXPECT_EQ(in().ui().img[3]->toolTip(), tooltip);
     EXPECT_EQ(script_->errors, QStringList());
 }

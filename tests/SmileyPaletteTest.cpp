@@ -1,5 +1,6 @@
 // The built-in palette (codes, pictures, backgrounds), the eraser, and the slot bookkeeping.
 #include "model/SmileyPalette.h"
+#include "support/ConfFolder.h"
 #include "support/ModelReports.h"
 #include "support/SampleCodes.h"
 
@@ -106,13 +107,14 @@ TEST(SmileyPalette, BuiltInSlotsMatchTheTable)
         EXPECT_EQ(palette.Code(i), SmileyCode(slot.code));
         EXPECT_EQ(TSmileyPalette::builtInCode(i), SmileyCode(slot.code));
 
-        const QImage &picture = palette.Picture(i);
+        const QImage picture = TSmileyPalette::builtInPicture(i);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.size(), QSize(slot.size, slot.size));
         EXPECT_EQ(storedBits(QStringLiteral(":/smileys/%1.bmp").arg(i + 1)), slot.bits);
         EXPECT_EQ(picture.format(), decodedFormat(slot.bits));
         EXPECT_EQ(bottomLeft(picture), slot.background);
-        EXPECT_EQ(picture, TSmileyPalette::builtInPicture(i));
+        EXPECT_TRUE(samePixels(palette.Picture(i).corner(), picture));
+        EXPECT_EQ(palette.Picture(i).keyColour(), slot.background | 0xff000000);
     }
 }
 
@@ -165,7 +167,8 @@ TEST(SmileyPalette, SelectSmileySetsTheCurrentChoiceAndItsPicture)
 {
     TSmileyPalette palette;
     EXPECT_EQ(palette.CurrentSmiley(), EmptyCell);
-    EXPECT_EQ(&palette.CurrentPicture(), &TSmileyPalette::eraserPicture());
+    const SmileyPicture *eraser = &palette.CurrentPicture();
+    EXPECT_TRUE(samePixels(eraser->corner(), TSmileyPalette::eraserPicture()));
 
     for (SmileyIndex i = 0; i < SmileyCount; ++i) {
         palette.SelectSmiley(i);
@@ -174,7 +177,7 @@ TEST(SmileyPalette, SelectSmileySetsTheCurrentChoiceAndItsPicture)
     }
     palette.SelectSmiley(EmptyCell);
     EXPECT_EQ(palette.CurrentSmiley(), EmptyCell);
-    EXPECT_EQ(&palette.CurrentPicture(), &TSmileyPalette::eraserPicture());
+    EXPECT_EQ(&palette.CurrentPicture(), eraser);
 }
 
 TEST(SmileyPalette, SetPictureReplacesOneSlotAndReportsIt)
@@ -187,8 +190,8 @@ TEST(SmileyPalette, SetPictureReplacesOneSlotAndReportsIt)
 
     palette.SelectSmiley(4);
     palette.SetPicture(4, replacement);
-    EXPECT_EQ(palette.Picture(4), replacement);
-    EXPECT_EQ(palette.CurrentPicture(), replacement);
+    EXPECT_EQ(palette.Picture(4).corner(), replacement);
+    EXPECT_EQ(&palette.CurrentPicture(), &palette.Picture(4));
     palette.SetPicture(4, QImage());
     EXPECT_TRUE(palette.Picture(4).isNull());
     EXPECT_EQ(reports.lines, QStringList({"picture 4", "picture 4"})) << "choosing a smiley is no change of a slot";
@@ -196,7 +199,7 @@ TEST(SmileyPalette, SetPictureReplacesOneSlotAndReportsIt)
     for (int i = 0; i < SmileyCount; ++i) {
         if (i == 4)
             continue;
-        EXPECT_EQ(palette.Picture(i), TSmileyPalette::builtInPicture(i)) << i;
+        EXPECT_TRUE(samePixels(palette.Picture(i).corner(), TSmileyPalette::builtInPicture(i))) << i;
     }
 }
 

@@ -40,7 +40,7 @@ void redo(WindowHarness &h, const RedoKey &key = redoKeys[0]) { press(h, key.key
 
 QImage shown(const WindowHarness &h, SmileyIndex slot, const QImage &under = CanvasCell::clear())
 {
-    return CanvasCell::masked(h.palette().Picture(slot), under);
+    return CanvasCell::masked(h.palette().Picture(slot).corner(), under);
 }
 
 const Cells allView = block(0, 0, ViewCells - 1, ViewCells - 1);

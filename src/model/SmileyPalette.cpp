@@ -12,7 +12,7 @@ TSmileyPalette::TSmileyPalette()
 {
     for (int i = 0; i < SmileyCount; ++i) {
         slots_[i].code = builtInCode(i);
-        slots_[i].picture = builtInPicture(i);
+        slots_[i].picture = SmileyPicture(builtInPicture(i));
     }
 }
 
@@ -23,15 +23,16 @@ void TSmileyPalette::SetCode(int i, const SmileyCode &code)
     listener_.tell([i](ModelListener &l) { l.codeChanged(i); });
 }
 
-void TSmileyPalette::SetPicture(int i, const QImage &picture)
+void TSmileyPalette::SetPicture(int i, const QImage &original)
 {
-    slots_[i].picture = picture;
+    slots_[i].picture = SmileyPicture(original);
     listener_.tell([i](ModelListener &l) { l.pictureChanged(i); });
 }
 
-const QImage &TSmileyPalette::CurrentPicture() const
+const SmileyPicture &TSmileyPalette::CurrentPicture() const
 {
-    return isSmiley(current_) ? slots_[current_].picture : eraserPicture();
+    static const SmileyPicture eraser(eraserPicture());
+    return isSmiley(current_) ? slots_[current_].picture : eraser;
 }
 
 SmileyCode TSmileyPalette::builtInCode(int i)

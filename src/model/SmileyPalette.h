@@ -3,6 +3,7 @@
 
 #include "model/ModelListener.h"
 #include "model/SmileyIndex.h"
+#include "model/SmileyPicture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -27,15 +28,16 @@ public:
     // error upstream (the prompt and the configuration record cannot produce it).
     void SetCode(int i, const SmileyCode &code);
 
-    // i in 0..15. A null QImage is an empty picture that draws nothing.
-    const QImage &Picture(int i) const { return slots_[i].picture; }
-    void SetPicture(int i, const QImage &picture);
+    // i in 0..15. A null picture is an empty one that draws nothing.
+    const SmileyPicture &Picture(int i) const { return slots_[i].picture; }
+    // Keeps what can be seen of original (see SmileyPicture).
+    void SetPicture(int i, const QImage &original);
 
     SmileyIndex CurrentSmiley() const { return current_; }
     // i in 0..16; 16 selects the eraser.
     void SelectSmiley(SmileyIndex i) { current_ = i; }
     // The picture the current-smiley indicator shows: slot i's, or the eraser's for 16.
-    const QImage &CurrentPicture() const;
+    const SmileyPicture &CurrentPicture() const;
 
     // The built-in code and picture of slot i, and the eraser (opaque white 16 x 16).
     static SmileyCode builtInCode(int i);
@@ -45,7 +47,7 @@ public:
 private:
     struct Slot {
         SmileyCode code;
-        QImage picture;
+        SmileyPicture picture;
     };
     std::array<Slot, SmileyCount> slots_;
     SmileyIndex current_ = EmptyCell;

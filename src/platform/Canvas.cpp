@@ -1,12 +1,17 @@
 // The drawing surface: masked and opaque pictures, clearing, and the changed area.
 #include "platform/Canvas.h"
 
+#include "model/SmileyPicture.h"
+
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
+
+constexpr QRgb Opaque = 0xff000000;
 
 // Premultiplied source-over, dst = src + dst * (255 - alpha) / 255, with two 8-bit
 // channels per multiply.
@@ -35,17 +40,23 @@ void blendRow(QRgb *dst, const QRgb *src, int count)
 
 } // namespace
 
-QImage maskedPicture(const QImage &picture)
+QImage maskedPicture(const QImage &picture, QRgb key)
 {
     if (picture.isNull())
         return {};
-    QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb background = masked.pixel(0, masked.height() - 1);
+    QImage masked = opaqueColours(picture).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < masked.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(masked.scanLine(y));
-        std::replace(row, row + masked.width(), background, QRgb(0));
+        std::replace(row, row + masked.width(), key, QRgb(0));
     }
-    return masked.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Every pixel is now fully opaque or fully transparent: already premultiplied.
+    masked.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return masked;
+}
+
+QImage maskedPicture(const QImage &picture)
+{
+    return maskedPicture(picture, keyColourOf(picture));
 }
 
 Canvas::Canvas(QSize size) : image_(size, QImage::Format_ARGB32_Premultiplied)
@@ -53,21 +64,60 @@ Canvas::Canvas(QSize size) : image_(size, QImage::Format_ARGB32_Premultiplied)
     image_.fill(Qt::transparent);
 }
 
+QRect Canvas::onSurface(QPoint pixel, QSize size) const
+{
+    // The view redraws ask this for thousands of cells that fall outside the surface.
+    if (size.width() <= 0 || pixel.x() >= image_.width() || pixel.y() >= image_.height()
+        || pixel.x() + size.width() <= 0 || pixel.y() + size.height() <= 0)
+        return QRect();
+    return QRect(pixel, size) & image_.rect();
+}
+
 bool Canvas::drawPicture(QPoint pixel, const QImage &picture, bool transparent)
 {
-    // The view redraws call this for thousands of cells that fall outside the surface.
-    const int width = picture.width();
-    const int height = picture.height();
-    if (width <= 0 || pixel.x() >= image_.width() || pixel.y() >= image_.height() || pixel.x() + width <= 0
-        || pixel.y() + height <= 0)
+    const QRect target = onSurface(pixel, picture.size());
+    if (target.isEmpty())
         return false;
-    const QRect target = QRect(pixel, QSize(width, height)) & image_.rect();
     const QPoint from = target.topLeft() - pixel;
     const QImage::Format format = picture.format();
     if (format == QImage::Format_ARGB32_Premultiplied || (!transparent && format == QImage::Format_RGB32))
         copyPixels(target, picture, from, transparent);
     else
         paintPixels(target, picture, from, transparent);
+    return addChanged(target);
+}
+
+bool Canvas::drawKeyed(QPoint pixel, const QImage &picture, QRgb key)
+{
+    const QRect target = onSurface(pixel, picture.size());
+    if (target.isEmpty())
+        return false;
+    const QPoint from = target.topLeft() - pixel;
+    const qsizetype dstStride = image_.bytesPerLine() / sizeof(QRgb);
+    auto *dst = reinterpret_cast<QRgb *>(image_.bits()) + target.top() * dstStride + target.left();
+    if (picture.format() == QImage::Format_Indexed8) {
+        // Each index looked up once: its opaque colour, or 0 for the key colour.
+        std::array<QRgb, 256> colours{};
+        const QList<QRgb> table = picture.colorTable();
+        for (int i = 0; i < int(colours.size()); ++i) {
+            const QRgb colour = (i < table.size() ? table[i] : 0) | Opaque;
+            colours[i] = colour == key ? 0 : colour;
+        }
+        for (int y = 0; y < target.height(); ++y, dst += dstStride) {
+            const uchar *src = picture.constScanLine(from.y() + y) + from.x();
+            for (int x = 0; x < target.width(); ++x)
+                if (const QRgb colour = colours[src[x]])
+                    dst[x] = colour;
+        }
+    } else {
+        Q_ASSERT(picture.format() == QImage::Format_RGB32);
+        for (int y = 0; y < target.height(); ++y, dst += dstStride) {
+            const auto *src = reinterpret_cast<const QRgb *>(picture.constScanLine(from.y() + y)) + from.x();
+            for (int x = 0; x < target.width(); ++x)
+                if (const QRgb colour = src[x] | Opaque; colour != key)
+                    dst[x] = colour;
+        }
+    }
     return addChanged(target);
 }
 

@@ -7,8 +7,11 @@
 #include <QRect>
 #include <QSize>
 
-// picture prepared for masked drawing: ARGB with every pixel of its key colour (the
-// bottom-left pixel's) fully transparent. A null picture stays null.
+// picture prepared for masked drawing: premultiplied ARGB in which every pixel whose
+// colour channels are key is fully transparent and every other pixel is opaque (alpha
+// is no second transparency). A null picture stays null.
+QImage maskedPicture(const QImage &picture, QRgb key);
+// The same with the picture's own key colour (keyColourOf).
 QImage maskedPicture(const QImage &picture);
 
 class Canvas {
@@ -22,6 +25,11 @@ public:
     // surface, or of a null picture, does nothing at all.
     // Returns whether the changed area grew (the screen must be told).
     bool drawPicture(QPoint pixel, const QImage &picture, bool transparent);
+    // Draws picture masked straight from its pixels, without a prepared copy: every
+    // pixel whose colour channels are key is left out, every other one drawn opaque.
+    // For pictures too large to keep a masked copy of; picture is Indexed8 or RGB32.
+    // Same return as drawPicture.
+    bool drawKeyed(QPoint pixel, const QImage &picture, QRgb key);
     // Makes area fully transparent again. Same return as drawPicture.
     bool clear(const QRect &area);
 
@@ -36,6 +44,8 @@ private:
     bool addChanged(const QRect &area);
     void copyPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent);
     void paintPixels(const QRect &target, const QImage &picture, QPoint from, bool transparent);
+    // The part of an area at pixel of size that lies on the surface (empty when none).
+    QRect onSurface(QPoint pixel, QSize size) const;
 
     QImage image_;
     QRect changed_;

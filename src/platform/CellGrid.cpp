@@ -102,6 +102,12 @@ void CellGrid::drawPicture(QPoint pixel, const QImage &picture, bool transparent
         update(canvas_.changed());
 }
 
+void CellGrid::drawKeyed(QPoint pixel, const QImage &picture, QRgb key)
+{
+    if (canvas_.drawKeyed(pixel, picture, key))
+        update(canvas_.changed());
+}
+
 // --- Painting ---
 
 void CellGrid::paintEvent(QPaintEvent *event)

@@ -33,6 +33,8 @@ public:
     // Draws on the canvas (see Canvas::drawPicture; pixel on the control's surface)
     // and schedules the drawn area for repainting.
     void drawPicture(QPoint pixel, const QImage &picture, bool transparent);
+    // The same for Canvas::drawKeyed.
+    void drawKeyed(QPoint pixel, const QImage &picture, QRgb key);
 
     // The control repaints every cell itself at once: the canvas is cleared everywhere.
     void repaintAll();

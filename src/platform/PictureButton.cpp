@@ -6,24 +6,24 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-// Rounds toward minus infinity, also when the picture is larger than the box.
-int centred(int box, int size)
-{
-    const int spare = box - size;
-    return spare >= 0 ? spare / 2 : -((1 - spare) / 2);
-}
-
-} // namespace
-
 PictureButton::PictureButton(QWidget *parent) : QWidget(parent) {}
 
 void PictureButton::setPicture(const QImage &picture, bool transparent)
 {
-    picture_ = picture;
-    transparent_ = transparent;
-    shown_ = transparent ? maskedPicture(picture) : picture;
+    display(picture, std::nullopt, transparent ? maskedPicture(picture) : picture);
+}
+
+void PictureButton::setPicture(const SmileyPicture &picture, bool transparent)
+{
+    const QImage &middle = picture.middle();
+    display(middle, picture.middleAt(), transparent ? maskedPicture(middle, picture.keyColour()) : middle);
+}
+
+void PictureButton::display(const QImage &part, std::optional<QPoint> at, QImage shown)
+{
+    picture_ = part;
+    at_ = at;
+    shown_ = std::move(shown);
     update();
 }
 
@@ -37,7 +37,9 @@ void PictureButton::setHandCursor(bool hand)
 
 QPoint PictureButton::pictureOffset() const
 {
-    return {centred(width(), shown_.width()), centred(height(), shown_.height())};
+    if (at_)
+        return *at_;
+    return {centredStart(width(), shown_.width()), centredStart(height(), shown_.height())};
 }
 
 void PictureButton::paintEvent(QPaintEvent *)

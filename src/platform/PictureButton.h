@@ -3,8 +3,12 @@
 // clicks and double clicks.
 #pragma once
 
+#include "model/SmileyPicture.h"
+
 #include <QImage>
 #include <QWidget>
+
+#include <optional>
 
 class PictureButton : public QWidget {
     Q_OBJECT
@@ -12,12 +16,17 @@ class PictureButton : public QWidget {
 public:
     explicit PictureButton(QWidget *parent = nullptr);
 
-    // transparent: the picture's bottom-left pixel's colour is left out.
+    // Centred. transparent: the picture's key colour (keyColourOf) is left out.
     void setPicture(const QImage &picture, bool transparent);
+    // A smiley's picture as a 20 x 20 box shows it: its middle, placed as centring the
+    // whole picture would. transparent: its key colour is left out; opaque, only its
+    // colour channels count.
+    void setPicture(const SmileyPicture &picture, bool transparent);
+    // What the box shows of the picture, before masking.
     const QImage &picture() const { return picture_; }
     void setHandCursor(bool hand);
 
-    // Where the picture's top-left corner goes: centred, rounded down, so a 15- or
+    // Where picture()'s top-left corner goes: centred, rounded down, so a 15- or
     // 16-pixel picture starts 2 pixels into a 20-pixel box.
     QPoint pictureOffset() const;
 
@@ -37,8 +46,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void display(const QImage &part, std::optional<QPoint> at, QImage shown);
+
     QImage picture_;
     QImage shown_;
-    bool transparent_ = false;
+    std::optional<QPoint> at_; // where a smiley's middle goes; otherwise centred
     bool pressed_ = false; // a left press began a click that the release may complete
 };

@@ -62,13 +62,17 @@ bool GridDrawer::drawWhenListChanged(const TProjectGrid &grid, ViewOrigin origin
     const QRect surface(0, 0, ViewPixels, ViewPixels);
     std::vector<Draw> draws;
     drawEveryCell(grid, origin, [&](QPoint pixel, SmileyIndex v) {
-        if (surface.intersects(QRect(pixel, pictures_.picture(v).size())))
+        if (surface.intersects(QRect(pixel, pictures_.source(v).corner().size())))
             draws.push_back({pixel, v});
     });
     if (lastDrawsValid_ && draws == lastDraws_)
         return false;
-    for (const Draw &d : draws)
-        view_.drawPicture(d.pixel, pictures_.picture(d.slot), true);
+    for (const Draw &d : draws) {
+        if (pictures_.hasMasked(d.slot))
+            view_.drawPicture(d.pixel, pictures_.picture(d.slot), true);
+        else
+            view_.drawKeyed(d.pixel, pictures_.source(d.slot).corner(), pictures_.source(d.slot).keyColour());
+    }
     lastDraws_ = std::move(draws);
     lastDrawsValid_ = true;
     // Overlapping pictures leave no cell whose last drawing is its own alone.

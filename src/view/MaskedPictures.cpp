@@ -26,7 +26,10 @@ void MaskedPictures::update(const TSmileyPalette &palette)
         Entry &entry = entries_[i];
         if (entry.ready)
             continue;
-        entry.masked = maskedPicture(palette.Picture(i));
+        entry.source = palette.Picture(i);
+        const QImage &corner = entry.source.corner();
+        const bool fits = corner.width() <= CellPixels && corner.height() <= CellPixels;
+        entry.masked = fits ? maskedPicture(corner, entry.source.keyColour()) : QImage();
         entry.overBlank = drawnOverBlank(entry.masked);
         entry.ready = true;
         changed = true;
@@ -35,5 +38,5 @@ void MaskedPictures::update(const TSmileyPalette &palette)
         return;
     spills_ = false;
     for (const Entry &entry : entries_)
-        spills_ = spills_ || entry.masked.width() > CellPixels || entry.masked.height() > CellPixels;
+        spills_ = spills_ || entry.source.corner().width() > CellPixels || entry.source.corner().height() > CellPixels;
 }

@@ -86,11 +86,13 @@ QImage transparentBackground(const QImage &picture)
     if (picture.isNull())
         return {};
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb background = image.pixel(0, image.height() - 1);
+    const QRgb opaque = 0xff000000;
+    const QRgb key = picture.depth() == 1 ? qRgb(255, 255, 255) : image.pixel(0, image.height() - 1) | opaque;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == background)
-                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = image.pixel(x, y) | opaque;
+            image.setPixel(x, y, colour == key ? qRgba(0, 0, 0, 0) : colour);
+        }
     return image;
 }
 

@@ -56,11 +56,13 @@ namespace CanvasCell {
 QImage clear();
 // The eraser's opaque white.
 QImage blank();
-// picture drawn with its bottom-left pixel's colour left out, over what was there.
+// picture drawn with its transparent colour left out, over what was there.
 QImage masked(const QImage &picture, const QImage &under = clear());
 } // namespace CanvasCell
 
-// picture as ARGB with every pixel of its bottom-left pixel's colour fully transparent.
+// picture as ARGB with every pixel of its transparent colour fully transparent and
+// every other pixel opaque: the transparent colour is white in a two-colour (1-bit)
+// picture, else the bottom-left pixel's; only the colour channels count.
 QImage transparentBackground(const QImage &picture);
 
 // A picture of size filled with background (its bottom-left pixel) and a face colour
