@@ -159,13 +159,21 @@ int main(int argc, char **argv)
     watchdog.start();
     QApplication::exec();
 
+    const double startSeconds = double(answeredMs) / 1000.0;
+    const double shownSeconds = double(shownMs) / 1000.0;
+    const double peakMegabytes = megabytes(qMax(peakKilobytes(), statusKilobytes("VmHWM:")));
     std::printf("sixteen 4096 x 4096 run-length pictures, %s platform\n", qPrintable(QApplication::platformName()));
     std::printf("errors at start-up: %s\n", prompts->errors.isEmpty() ? "none" : qPrintable(prompts->errors.join("; ")));
-    std::printf("start-up until the window answers input: %.2f s (budget 5 s)\n", double(answeredMs) / 1000.0);
+    std::printf("start-up until the window answers input: %.2f s (budget 5 s)\n", startSeconds);
     std::printf("peak memory after start-up: %.0f MB (getrusage)\n", megabytes(startPeak));
-    std::printf("whole-view stamp shown after: %.2f s (budget 2 s); longest tick: %lld ms\n", double(shownMs) / 1000.0,
+    std::printf("whole-view stamp shown after: %.2f s (budget 2 s); longest tick: %lld ms\n", shownSeconds,
                 static_cast<long long>(longestTickMs));
     std::printf("peak memory at the end: %.0f MB (getrusage), VmHWM %.0f MB (budget 300 MB)\n",
                 megabytes(peakKilobytes()), megabytes(statusKilobytes("VmHWM:")));
-    return 0;
+    // Generous margins (five times, forty times and more than twice what this machine
+    // measures), so only a real regression misses them.
+    const bool within = prompts->errors.isEmpty() && answeredMs >= 0 && startSeconds < 5 && shownMs >= 0
+                        && shownSeconds < 2 && peakMegabytes < 300;
+    std::printf("budgets: %s\n", within ? "all met" : "MISSED");
+    return within ? 0 : 1;
 }

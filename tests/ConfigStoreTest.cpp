@@ -348,6 +348,6 @@ TEST(ExampleConf, HoldsTheBuiltInCodesAndPictures)
     EXPECT_EQ(error, NoError);
     for (int i = 0; i < SmileyCount; ++i) {
         EXPECT_EQ(palette.Code(i), TSmileyPalette::builtInCode(i)) << i;
-        EXPECT_EQ(palette.Picture(i), TSmileyPalette::builtInPicture(i)) << i;
+        EXPECT_TRUE(samePixels(palette.Picture(i).corner(), TSmileyPalette::builtInPicture(i))) << i;
     }
 }
