@@ -178,7 +178,10 @@ struct Session {
             return;
         case 8: picture = lattice(QSize(20, 20), background, face); break;
         case 9: picture = below(2) ? twoColour(QSize(21, 18)) : withAlpha(QSize(19, 22), background, face); break;
-        case 10: picture = lattice(QSize(430, 440), background, face); break; // larger than the view
+        case 10: // longer than the view is wide or high
+            picture = below(2) ? lattice(QSize(ViewPixels + 5, 24), background, face)
+                               : lattice(QSize(24, ViewPixels + 5), background, face);
+            break;
         default: // beyond what can reach the surface, across or down
             picture = below(2) ? lattice(QSize(PictureReach + 60, 20), background, face)
                                : lattice(QSize(20, PictureReach + 60), background, face);
@@ -307,6 +310,30 @@ TEST(DrawGrid, APictureLargerThanACellSpillsIntoTheViewFromOutsideIt)
     EXPECT_TRUE(w.ui().StringGrid->canvas() == session.reference.image);
     // The picture's blue block reaches 3 pixels into view cell (0, 0).
     EXPECT_EQ(w.ui().StringGrid->canvas().pixelColor(1, 1), QColor(Qt::blue));
+}
+
+// Pictures larger than the whole view, from cells left of, above and inside it, stamped
+// and scrolled over: the same pixels as drawing every cell.
+TEST(DrawGrid, PicturesLargerThanTheViewGiveThePixelsOfDrawingEveryCell)
+{
+    Session session(0, true);
+    WindowHarness &w = session.h;
+    session.setPicture(3, Session::lattice(QSize(ViewPixels + 15, ViewPixels + 5), Qt::white, Qt::darkGreen));
+    session.setPicture(4, Session::twoColour(QSize(ViewPixels + 40, ViewPixels + 20)));
+    session.setPicture(5, Session::withAlpha(QSize(ViewPixels + 3, ViewPixels + 9), Qt::yellow, Qt::darkBlue));
+    w.ui().sbHor->setValue(10);
+    w.ui().sbVer->setValue(10);
+    session.reference.blank(wholeView());
+    w.grid().StampSelection({0, 0, 0, 0}, {3, 4}, 3);   // left of and above the view
+    w.grid().StampSelection({0, 0, 1, 1}, {12, 9}, 4);  // just above it
+    w.grid().StampSelection({5, 5, 6, 5}, {10, 10}, 5); // inside it
+    session.tick();
+    EXPECT_TRUE(w.ui().StringGrid->canvas() == session.reference.image);
+    session.scroll();
+    session.h.pick(3);
+    session.h.drag({20, 20}, {22, 21});
+    session.tick();
+    EXPECT_TRUE(w.ui().StringGrid->canvas() == session.reference.image);
 }
 
 // The cell's record from before a spell of large pictures must not outlive it: there
