@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes every built-in smiley from the tables below: the pictures (BMP), the program's
 table of codes (src/model/BuiltInCodes.h), the ready conf folder examples/conf (record
-and pictures) and docs/palette.png.
+and pictures), docs/palette.png and the desktop icons (data/icons).
 
 Run from anywhere: python3 resources/make_pictures.py. Standard library only.
 Each map is one character per pixel; its legend gives the colour of each character.
@@ -536,13 +536,13 @@ def bmp(picture):
 
 
 def png(pixels):
-    """An 8-bit RGB PNG of rows of (r, g, b)."""
+    """An 8-bit PNG of rows of (r, g, b), or with transparency of (r, g, b, a)."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     height, width = len(pixels), len(pixels[0])
     raw = b"".join(b"\0" + bytes(c for p in line for c in p) for line in pixels)
     return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if len(pixels[0][0]) == 4 else 2, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
@@ -633,6 +633,68 @@ def config_record():
     return b"".join(bytes([len(p.code)]) + p.code.encode("cp1251").ljust(255, b"\0") for p in SMILEYS)
 
 
+# The desktop's icons: the program's icon at the sizes desktops ask for, in the folder
+# layout they are installed in, with the sky blue around the face left transparent.
+APPLICATION_ID = "example.vexlo.Pelmora"
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def icon_rgba(picture):
+    """Rows of (r, g, b, a): the background transparent, and the outline's edge pixels,
+    which the map mixes with the background, as the outline colour at that opacity."""
+    background = picture.colours["."]
+    outline = picture.colours["K"]
+
+    def colour(c):
+        shares = [(b - x) / (b - k) for x, b, k in zip(c, background, outline)]
+        if max(shares) - min(shares) < 0.02 and -0.01 <= shares[0] <= 1.01:
+            return outline + (round(255 * sum(shares) / 3),)
+        return c + (255,)
+    return [[colour(c) for c in line] for line in picture.pixels()]
+
+
+def resized(pixels, size):
+    """pixels (square, RGBA) at size x size. Larger: every pixel repeated by a whole factor,
+    so the pixel-art face stays sharp. Smaller: every pixel the mean of the area of the
+    original it covers (weighted by opacity), so a one-pixel outline thins instead of
+    breaking up as dropped pixels would."""
+    source = len(pixels)
+    if size >= source:
+        assert size % source == 0, size
+        factor = size // source
+        return [[p for p in line for _ in range(factor)] for line in pixels for _ in range(factor)]
+    step = source / size
+
+    def spans(i):  # the source pixels under output pixel i, each with its covered share
+        start, end = i * step, (i + 1) * step
+        shares = ((s, min(s + 1, end) - max(s, start)) for s in range(int(start), source))
+        return [(s, share) for s, share in shares if share > 0 and s < end]
+
+    out = []
+    for y in range(size):
+        line = []
+        for x in range(size):
+            weight, alpha, sums = 0.0, 0.0, [0.0, 0.0, 0.0]
+            for sy, wy in spans(y):
+                for sx, wx in spans(x):
+                    r, g, b, a = pixels[sy][sx]
+                    weight += wx * wy
+                    alpha += wx * wy * a
+                    for n, c in enumerate((r, g, b)):
+                        sums[n] += wx * wy * a * c
+            line.append((0, 0, 0, 0) if alpha == 0
+                        else tuple(round(c / alpha) for c in sums) + (round(alpha / weight),))
+        out.append(line)
+    return out
+
+
+def desktop_icons():
+    """The icon files, by their paths under the repository."""
+    pixels = icon_rgba(ICON)
+    return {f"data/icons/hicolor/{size}x{size}/apps/{APPLICATION_ID}.png": png(resized(pixels, size))
+            for size in ICON_SIZES}
+
+
 def outputs():
     """Every file the generator writes, by its path under the repository."""
     files = {f"resources/{p.name}": bmp(p) for p in SMILEYS + [ERASER, LOGO, ICON]}
@@ -640,6 +702,7 @@ def outputs():
     files.update({f"examples/conf/{i + 1}.bmp": bmp(p) for i, p in enumerate(SMILEYS)})
     files["examples/conf/configuration.pmc"] = config_record()
     files["docs/palette.png"] = png(sheet())
+    files.update(desktop_icons())
     return files
 
 
