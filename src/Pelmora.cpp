@@ -1,16 +1,48 @@
-// The main program: application title, the main window, the event loop.
+// The main program: application title, translations, arguments, the main window, the event loop.
 #include "Unit1.h"
+#include "platform/CommandLine.h"
 #include "platform/ErrorReport.h"
+#include "platform/QtTranslations.h"
+#include "platform/UserFolder.h"
+#include "storage/FileError.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+static void nameApplication()
+{
+    QCoreApplication::setApplicationName(QLatin1String(ErrorReport::ApplicationTitle));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+}
 
 int main(int argc, char *argv[])
 {
+    if (asksHelpOrVersion(QStringList(argv, argv + argc))) {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        readCommandLine(QCoreApplication::arguments()); // answers and exits
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QLatin1String(ErrorReport::ApplicationTitle));
+    nameApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELMORA_ID));
+    QtTranslations::install(app, QLocale());
+    // Before any change of folder: a relative name is the starting folder's.
+    const StartOptions options = readCommandLine(QApplication::arguments());
+
     // One look everywhere, whatever the desktop; the dialogs share the window's font.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(TfrmMain::defaultFont());
+    if (options.desktop) {
+        try {
+            const QString builtInConf = QApplication::applicationDirPath() + QStringLiteral("/" PELMORA_CONF_FROM_BIN);
+            QDir::setCurrent(UserFolder::prepare(
+                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), builtInConf));
+        } catch (const FileError &e) {
+            ErrorReport::showErrorBox(nullptr, e.text());
+        }
+    }
     TfrmMain frmMain;
     QApplication::setWindowIcon(frmMain.windowIcon());
     frmMain.show();
