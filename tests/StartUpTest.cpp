@@ -5,8 +5,7 @@
 #include "platform/UserFolder.h"
 #include "support/ConfFolder.h"
 #include "support/FailureText.h"
-#include "support/QStringPrinting.h"
-#include "support/RestrictedChild.h"
+#include "support/Printing.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +121,7 @@ TEST(UserFolder, WhatCannotBeMadeIsReportedAndLeavesNothingHalfDone)
     QDir().mkpath(readOnly + "/pelmora");
     QFile::setPermissions(readOnly + "/pelmora", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
                                                       | QFile::ExeOther);
-    const QString text = runRestricted({true, {}, {}}, [&] {
-        return failureOf([&] { UserFolder::prepare(readOnly, builtIn); });
-    });
+    const QString text = failureInChild({true, {}, {}}, [&] { UserFolder::prepare(readOnly, builtIn); });
     EXPECT_EQ(text, QString("Cannot create folder \"%1/pelmora/conf\". Permission denied").arg(readOnly));
     EXPECT_TRUE(QDir(readOnly + "/pelmora").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
