@@ -46,5 +46,7 @@ int main(int argc, char *argv[])
     TfrmMain frmMain;
     QApplication::setWindowIcon(frmMain.windowIcon());
     frmMain.show();
+    if (!options.fileName.isEmpty())
+        QMetaObject::invokeMethod(&frmMain, [&] { frmMain.openProject(options.fileName); }, Qt::QueuedConnection);
     return app.exec();
 }

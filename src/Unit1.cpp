@@ -14,9 +14,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -95,6 +99,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icon.bmp"), "BMP"))));
     setFont(defaultFont());
     setFixedSize(643, 455);
+    setAcceptDrops(true);
     move(210, 143);
 
     ui_.Timer = new QTimer(this);
@@ -543,9 +548,50 @@ void TfrmMain::cmdLoadClick()
         const auto name = prompts_->openFileName(this, projectDialog("Load project..."), lastProjectLoadName_);
         if (!name)
             return;
-        lastProjectLoadName_ = *name;
-        loadCells(ProjectFile::loadProject(*name));
+        loadProject(*name);
     });
+}
+
+void TfrmMain::openProject(const QString &name)
+{
+    guard([&] { loadProject(name); });
+}
+
+void TfrmMain::loadProject(const QString &name)
+{
+    lastProjectLoadName_ = name;
+    loadCells(ProjectFile::loadProject(name));
+}
+
+namespace {
+
+// The project file a drag carries: a single local file named *.pmp (in any case, as
+// the file type matches it), or an empty name for anything else.
+QString draggedProject(const QMimeData *data)
+{
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return QString();
+    const QString name = urls.constFirst().toLocalFile();
+    return QFileInfo(name).suffix().compare(QLatin1String("pmp"), Qt::CaseInsensitive) == 0 ? name : QString();
+}
+
+} // namespace
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!draggedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent *event)
+{
+    const QString name = draggedProject(event->mimeData());
+    if (name.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the file manager is not kept waiting on an error box.
+    QMetaObject::invokeMethod(this, [this, name] { openProject(name); }, Qt::QueuedConnection);
 }
 
 // ---- Smile source export ----

@@ -86,6 +86,10 @@ public:
     // A project's cells replace the drawing as one step that can be undone, and become
     // the drawing there is nothing to save of (the view follows, as after any change).
     void loadCells(const TProjectGrid::Cells &cells);
+    // Loads the project file name as "Загрузить" does once that name is chosen (the
+    // load dialog then starts at it; a failure is reported and changes nothing). The
+    // command line and a file dropped on the window load through here.
+    void openProject(const QString &name);
 
     // The window's default font, also the application's (for the dialogs).
     static QFont defaultFont();
@@ -98,6 +102,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Only a single local project file (*.pmp) is accepted.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     friend class WindowProbe;
@@ -115,6 +122,8 @@ private:
     void EditCode(int i);
     // Shows slot i's picture and code in its palette image.
     void showSlot(int i);
+    // The one load of a project file by name, for every way a name arrives.
+    void loadProject(const QString &name);
 
     // The project save as "Сохранить" runs it; true only when the file was written.
     bool saveProject();
