@@ -3,8 +3,8 @@
 #include "platform/CommandLine.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtTranslations.h"
-#include "platform/UserFolder.h"
 #include "storage/FileError.h"
+#include "storage/UserFolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // desktop start, and Qt's own translations.
 #include "platform/CommandLine.h"
 #include "platform/QtTranslations.h"
-#include "platform/UserFolder.h"
+#include "storage/UserFolder.h"
 #include "support/ConfFolder.h"
 #include "support/FailureText.h"
 #include "support/Printing.h"

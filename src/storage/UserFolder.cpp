@@ -1,5 +1,5 @@
 // The per-user folder a desktop start works in, so codes are kept wherever it starts from.
-#include "platform/UserFolder.h"
+#include "storage/UserFolder.h"
 
 #include "storage/FileError.h"
 
