@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ostream>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ inline void check(benchmark::State &state, const std::string &name, double ratio
 // The console output, followed by a line for each budget in every reported run.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    // In colour on a terminal only, so that logs hold plain text.
+    Reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
