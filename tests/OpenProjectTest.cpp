@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -98,6 +99,22 @@ TEST_F(OpenProject, ADroppedProjectLoads)
     EXPECT_EQ(dragAndDrop(*data), std::make_pair(true, true));
     EXPECT_EQ(h.grid().cells(), drawing().cells());
     EXPECT_EQ(h.script->errors, QStringList());
+}
+
+// As a load by the dialog: one step Ctrl+Z undoes, and the drawing there is nothing to save of.
+TEST_F(OpenProject, ADroppedProjectCanBeUndoneAndIsTheDrawingLastLoaded)
+{
+    h.stamp(6, {20, 20});
+    const TProjectGrid::Cells drawn = h.grid().cells();
+    const std::unique_ptr<QMimeData> data(files({project}));
+    ASSERT_EQ(dragAndDrop(*data), std::make_pair(true, true));
+    EXPECT_EQ(h.grid().cells(), drawing().cells());
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().cells(), drawn);
+    EXPECT_FALSE(h.window.close()) << "undone past the load: the question, answered Отмена";
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(h.window.close());
+    EXPECT_EQ(h.script->unsavedQuestions, 1);
 }
 
 TEST_F(OpenProject, AnythingElseDroppedIsRefusedWithoutAWord)
