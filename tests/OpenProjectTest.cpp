@@ -92,13 +92,15 @@ TEST_F(OpenProject, AMissingFileIsReportedAndLeavesTheDrawingAsItWas)
     EXPECT_EQ(loadDialogStart(), missing);
 }
 
-TEST_F(OpenProject, ADroppedProjectLoads)
+TEST_F(OpenProject, ADroppedProjectLoadsAsAStepThatCanBeUndone)
 {
     const std::unique_ptr<QMimeData> data(files({folder.root() + "/DRAWING.PMP"}));
     QFile::rename(project, folder.root() + "/DRAWING.PMP");
     EXPECT_EQ(dragAndDrop(*data), std::make_pair(true, true));
     EXPECT_EQ(h.grid().cells(), drawing().cells());
     EXPECT_EQ(h.script->errors, QStringList());
+    h.window.undoClick();
+    EXPECT_EQ(h.grid().cells(), emptyCells());
 }
 
 // As a load by the dialog: one step Ctrl+Z undoes, and the drawing there is nothing to save of.
