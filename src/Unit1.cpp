@@ -463,23 +463,14 @@ void TfrmMain::stepThroughHistory(Step &&step)
     TProjectGrid::forEachCellUnder({0, 0, ViewCells - 1, ViewCells - 1}, at,
                                    [&](int index) { shown.push_back({index, Grid.cells()[index]}); });
     step();
-    // Blanked in runs down each column: one blank per cell costs several times more.
-    QRect run;
-    const auto blankRun = [&] {
-        if (!run.isEmpty())
-            drawer_->blank(run);
-        run = QRect();
-    };
+    std::vector<QPoint> emptied;
     for (const CellValue &cell : shown) {
         const SmileyIndex now = Grid.cells()[cell.index];
-        const QRect viewCell(cell.index % GridSize - at.column, cell.index / GridSize - at.row, 1, 1);
-        if (now == cell.value || isSmiley(now))
-            continue;
-        if (run.isEmpty() || viewCell.topLeft() != run.bottomLeft() + QPoint(0, 1))
-            blankRun();
-        run |= viewCell;
+        if (now != cell.value && !isSmiley(now))
+            emptied.push_back({cell.index % GridSize - at.column, cell.index / GridSize - at.row});
     }
-    blankRun();
+    if (!emptied.empty())
+        drawer_->blank(emptied);
 }
 
 void TfrmMain::Image1Click()

@@ -89,6 +89,16 @@ void GridDrawer::blank(QRect cells)
     record(cells, Blank);
 }
 
+void GridDrawer::blank(const std::vector<QPoint> &cells)
+{
+    for (const QPoint cell : cells) {
+        view_.drawPicture(cellPixel(cell.x(), cell.y()), TSmileyPalette::eraserPicture(), false);
+        shownAt(cell.x(), cell.y()) = Blank;
+    }
+    lastDrawsValid_ = false;
+    emit needsDrawing();
+}
+
 void GridDrawer::cleared(QRect cells)
 {
     record(cells, Clear);

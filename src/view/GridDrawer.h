@@ -34,6 +34,8 @@ public:
 
     // Draws the eraser's opaque picture over these view cells (the view's blank).
     void blank(QRect cells);
+    // The same for scattered view cells (each inside the view), reported once.
+    void blank(const std::vector<QPoint> &cells);
     // Slot's picture was replaced: the cells showing it are stale.
     void pictureChanged(SmileyIndex slot);
 
