@@ -9,7 +9,9 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <malloc.h>
 
@@ -24,6 +26,19 @@ TProjectGrid::Cells loadedDrawing()
         cells[i] = (i * 5 + 3) % (SmileyCount + 1);
     return cells;
 }
+
+// Each iteration's time. The budgets compare medians: an undo takes microseconds, so
+// one preemption by another process, rare as it is, outweighs it in a mean far more
+// than it does the reference tick's.
+struct Times {
+    std::vector<double> seconds;
+    void add(double s) { seconds.push_back(s); }
+    double median()
+    {
+        std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+        return seconds[seconds.size() / 2];
+    }
+};
 
 // The whole view selected, as by keys: Home, then Shift+End and Shift+Page Down.
 void selectWholeView(CellGrid &grid)
@@ -48,21 +63,20 @@ void undoRedoRatios(benchmark::State &state, const std::function<void(TfrmMain &
     change(w);
     w.undoClick();
     tick();
-    double undo = 0, redo = 0, reference = 0;
+    Times undo, redo, reference;
     for (auto _ : state) {
-        redo += secondsOf([&] { w.redoClick(); });
+        redo.add(secondsOf([&] { w.redoClick(); }));
         tick();
-        undo += secondsOf([&] { w.undoClick(); });
+        undo.add(secondsOf([&] { w.undoClick(); }));
         tick();
-        reference += view().reference();
+        reference.add(view().reference());
         FullView::settle();
     }
-    const double n = double(state.iterations());
-    state.counters["undo_us"] = 1e6 * undo / n;
-    state.counters["redo_us"] = 1e6 * redo / n;
-    state.counters["reference_us"] = 1e6 * reference / n;
-    Budget::check(state, "undo/reference", undo / reference, 0.1);
-    Budget::check(state, "redo/reference", redo / reference, 0.1);
+    state.counters["undo_us"] = 1e6 * undo.median();
+    state.counters["redo_us"] = 1e6 * redo.median();
+    state.counters["reference_us"] = 1e6 * reference.median();
+    Budget::check(state, "undo/reference", undo.median() / reference.median(), 0.1);
+    Budget::check(state, "redo/reference", redo.median() / reference.median(), 0.1);
 }
 
 void stampWholeView(TfrmMain &w, SmileyIndex slot)
@@ -87,29 +101,28 @@ void UndoWholeViewErase(benchmark::State &state)
         w.TimerTimer();
         FullView::settle();
     };
-    double erase = 0, undo = 0, redo = 0, reference = 0;
+    Times erase, undo, redo, reference;
     for (auto _ : state) {
         selectWholeView(*view().in.ui().StringGrid);
         w.ZeroClick();
-        erase += secondsOf([&] { w.StringGridMouseUp(); });
+        erase.add(secondsOf([&] { w.StringGridMouseUp(); }));
         tick();
-        undo += secondsOf([&] { w.undoClick(); });
+        undo.add(secondsOf([&] { w.undoClick(); }));
         tick();
-        redo += secondsOf([&] { w.redoClick(); });
+        redo.add(secondsOf([&] { w.redoClick(); }));
         tick();
         w.undoClick();
         tick();
-        reference += view().reference();
+        reference.add(view().reference());
         FullView::settle();
     }
-    const double n = double(state.iterations());
-    state.counters["erase_us"] = 1e6 * erase / n;
-    state.counters["undo_us"] = 1e6 * undo / n;
-    state.counters["redo_us"] = 1e6 * redo / n;
-    state.counters["reference_us"] = 1e6 * reference / n;
-    state.counters["blanking_redo/reference"] = redo / reference;
-    state.counters["redo/erase"] = redo / erase;
-    Budget::check(state, "undo/reference", undo / reference, 0.1);
+    state.counters["erase_us"] = 1e6 * erase.median();
+    state.counters["undo_us"] = 1e6 * undo.median();
+    state.counters["redo_us"] = 1e6 * redo.median();
+    state.counters["reference_us"] = 1e6 * reference.median();
+    state.counters["blanking_redo/reference"] = redo.median() / reference.median();
+    state.counters["redo/erase"] = redo.median() / erase.median();
+    Budget::check(state, "undo/reference", undo.median() / reference.median(), 0.1);
 }
 
 void UndoLoad(benchmark::State &state)
