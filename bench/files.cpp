@@ -3,7 +3,7 @@
 // each against a plain write or read of the same 40,000 bytes done alongside. Their
 // share of the 10 ms redraw tick shows too (aim: a tenth), but is no budget: it is
 // measured against a fixed time, which a busy machine's disk cannot promise.
-#include "export/SmileSource.h"
+#include "text/SmileSource.h"
 #include "storage/ProjectFile.h"
 
 #include "Budget.h"

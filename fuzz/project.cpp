@@ -1,6 +1,6 @@
 // Arbitrary bytes as a project file: decoded, exported as smile source, and drawn into
 // the grid control the way the window's timer draws it, at an origin the bytes choose.
-#include "export/SmileSource.h"
+#include "text/SmileSource.h"
 #include "platform/CellGrid.h"
 #include "view/GridDrawer.h"
 #include "storage/ProjectFile.h"

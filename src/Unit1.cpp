@@ -1,8 +1,9 @@
 // TfrmMain: builds the window, owns the drawing and the palette, handles every event.
 #include "Unit1.h"
 
-#include "export/SmileSource.h"
-#include "platform/AnsiText.h"
+#include "text/SmileSource.h"
+#include "storage/TextFile.h"
+#include "text/AnsiText.h"
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"

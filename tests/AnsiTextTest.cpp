@@ -1,5 +1,5 @@
 // Windows-1251 conversion: every byte round-trips, and the table agrees with known mappings.
-#include "platform/AnsiText.h"
+#include "text/AnsiText.h"
 
 #include "support/Printing.h"
 

@@ -1,5 +1,5 @@
 // The configuration through the window: loaded at start-up, reported once on failure, saved at close.
-#include "platform/AnsiText.h"
+#include "text/AnsiText.h"
 #include "support/ConfFolder.h"
 #include "support/Printing.h"
 #include "support/RestrictedChild.h"

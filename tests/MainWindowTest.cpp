@@ -4,7 +4,7 @@
 
 #include "support/CellSets.h"
 
-#include "platform/AnsiText.h"
+#include "text/AnsiText.h"
 #include "storage/FileError.h"
 
 #include <gtest/gtest.h>

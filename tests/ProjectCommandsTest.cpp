@@ -1,6 +1,6 @@
 // Saving, loading and exporting through the window's buttons, with scripted dialogs.
 #include "Unit1.h"
-#include "platform/AnsiText.h"
+#include "text/AnsiText.h"
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"

@@ -1,5 +1,6 @@
 // The project file's layout, round trips, refusals, and saves that fail half way.
-#include "export/SmileSource.h"
+#include "text/SmileSource.h"
+#include "storage/TextFile.h"
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
 #include "support/FailureText.h"

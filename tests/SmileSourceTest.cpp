@@ -1,5 +1,5 @@
 // BuildSmileSource against a table of small drawings, and against changed codes.
-#include "export/SmileSource.h"
+#include "text/SmileSource.h"
 #include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>

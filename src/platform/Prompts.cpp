@@ -2,7 +2,7 @@
 #include "platform/Prompts.h"
 
 #include "model/SmileyPalette.h"
-#include "platform/AnsiText.h"
+#include "text/AnsiText.h"
 #include "platform/ErrorReport.h"
 
 #include <QDialog>

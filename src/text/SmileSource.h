@@ -5,8 +5,6 @@
 #include "model/SmileyPalette.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
-#include <QString>
 
 // The smile source of grid under palette's codes, in Windows-1251 bytes.
 // Rows are exported from the top down to the first row whose leftmost cell is exactly
@@ -15,8 +13,3 @@
 // cells and values outside 0..16 add nothing (and an out-of-range leftmost cell does
 // not stop the export). Every exported row ends with CR LF, even when it added nothing.
 QByteArray BuildSmileSource(const TProjectGrid &grid, const TSmileyPalette &palette);
-
-// Replaces the text file at path with exactly text's bytes (an empty text gives an empty
-// file), or leaves it as it was. A file that cannot be created is reported as
-// "Cannot create file "<full path>". <system description>".
-void writeSmileSource(const QString &path, QByteArrayView text);

@@ -1,7 +1,5 @@
 // Building the smile source in one buffer sized before it is filled.
-#include "export/SmileSource.h"
-
-#include "storage/SafeWrite.h"
+#include "text/SmileSource.h"
 
 #include <array>
 #include <cstring>
@@ -68,9 +66,4 @@ QByteArray BuildSmileSource(const TProjectGrid &grid, const TSmileyPalette &pale
     }
     Q_ASSERT(out == text.constData() + text.size());
     return text;
-}
-
-void writeSmileSource(const QString &path, QByteArrayView text)
-{
-    FileRunTime::replaceFile(path, text, FileRunTime::CreateFailure::CannotCreate);
 }

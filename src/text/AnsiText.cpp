@@ -1,5 +1,5 @@
 // The Windows-1251 code page by hand, so every byte converts the same way on every system.
-#include "platform/AnsiText.h"
+#include "text/AnsiText.h"
 
 #include <algorithm>
 #include <array>
