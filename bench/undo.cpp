@@ -83,7 +83,7 @@ void stampWholeView(TfrmMain &w, SmileyIndex slot)
 {
     selectWholeView(*view().in.ui().StringGrid);
     slot == EmptyCell ? w.ZeroClick() : w.imgClick(slot);
-    w.StringGridMouseUp();
+    w.StringGridMouseUp(Qt::LeftButton, QPoint(ViewCells - 1, ViewCells - 1));
 }
 
 void UndoWholeViewStamp(benchmark::State &state)
@@ -105,7 +105,7 @@ void UndoWholeViewErase(benchmark::State &state)
     for (auto _ : state) {
         selectWholeView(*view().in.ui().StringGrid);
         w.ZeroClick();
-        erase.add(secondsOf([&] { w.StringGridMouseUp(); }));
+        erase.add(secondsOf([&] { w.StringGridMouseUp(Qt::LeftButton, QPoint(ViewCells - 1, ViewCells - 1)); }));
         tick();
         undo.add(secondsOf([&] { w.undoClick(); }));
         tick();
@@ -144,7 +144,7 @@ void HistoryOf100000OneCellStamps(benchmark::State &state)
         DrawingHistory history;
         for (int i = 0; i < 100000; ++i) {
             const int cell = i % GridCells;
-            history.push(StampCommand::make(grid, {0, 0, 0, 0}, {cell % GridSize, cell / GridSize}, i / GridCells));
+            history.push(StampCommand::make(grid, {{cell, i / GridCells}}));
         }
         state.counters["steps"] = history.stack().count();
         state.counters["history_bytes"] = double(history.byteSize());
@@ -166,7 +166,7 @@ void HistoryDropAtTheBound(benchmark::State &state)
         for (int before = 0; history.stack().count() > before || pushes == 0; ++pushes) {
             before = history.stack().count();
             const int cell = pushes % GridCells;
-            auto stamp = StampCommand::make(grid, {0, 0, 0, 0}, {cell % GridSize, cell / GridSize}, pushes / GridCells);
+            auto stamp = StampCommand::make(grid, {{cell, pushes / GridCells}});
             const double once = secondsOf([&] { history.push(std::move(stamp)); });
             slowest = std::max(slowest, once);
             total += once;

@@ -1,17 +1,25 @@
-// TfrmMain: builds the window, owns the drawing and the palette, handles every event.
+// TfrmMain: lays out the window, owns the editor and the palette, and delegates every event.
 #include "Unit1.h"
 
-#include "text/SmileSource.h"
-#include "storage/TextFile.h"
-#include "text/AnsiText.h"
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
-#include "view/GridDrawer.h"
-#include "view/ViewCells.h"
+#include "storage/TextFile.h"
+#include "text/AnsiText.h"
+#include "text/SmileSource.h"
+#include "tools/BrushTool.h"
+#include "tools/FillTool.h"
+#include "tools/FrameTool.h"
+#include "tools/LineTool.h"
+#include "tools/RectangleTool.h"
+#include "view/GridView.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -81,13 +89,6 @@ QScrollBar *scrollBar(QWidget *parent, const char *name, const QRect &geometry, 
     return bar;
 }
 
-// Starting a running timer again would put its next tick off.
-void startIfIdle(QTimer &timer)
-{
-    if (!timer.isActive())
-        timer.start();
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
@@ -99,21 +100,40 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     setWindowTitle(QStringLiteral("Pelmora: Plenary Edition"));
     setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/icon.bmp"), "BMP"))));
     setFont(defaultFont());
-    setFixedSize(643, 455);
     setAcceptDrops(true);
     move(210, 143);
 
+    // The given layout's area, with the menu bar above it and the status bar below, as a
+    // menu bar lies outside a window's client area.
+    ui_.Client = place<QWidget>(this, "Client", {0, 0, ClientWidth, ClientHeight});
     ui_.Timer = new QTimer(this);
     ui_.Timer->setObjectName(QStringLiteral("Timer"));
     ui_.Timer->setInterval(10);
     connect(ui_.Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
 
+    // The tools, in the menu's order; the first is the one in use at start.
+    tools_.push_back(std::make_unique<RectangleTool>());
+    tools_.push_back(std::make_unique<BrushTool>());
+    tools_.push_back(std::make_unique<LineTool>());
+    tools_.push_back(std::make_unique<FrameTool>());
+    tools_.push_back(std::make_unique<FillTool>());
+    tool_ = tools_.front().get();
+
     buildGridView();
     buildPalette();
     buildProjectGroups();
     buildInfo();
+    buildMenus();
+    buildStatusBar();
     connectHandlers();
-    addShortcuts();
+    addGridKeys();
+
+    const int menu = ui_.MenuBar->sizeHint().height();
+    const int status = ui_.StatusBar->sizeHint().height();
+    ui_.MenuBar->setGeometry(0, 0, ClientWidth, menu);
+    ui_.Client->move(0, menu);
+    ui_.StatusBar->setGeometry(0, menu + ClientHeight, ClientWidth, status);
+    setFixedSize(ClientWidth, menu + ClientHeight + status);
 
     setTabOrder(ui_.StringGrid, ui_.sbVer);
     setTabOrder(ui_.sbVer, ui_.sbHor);
@@ -124,10 +144,12 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     setTabOrder(ui_.cmdTXT, ui_.cmdBuffer);
     ui_.StringGrid->setFocus();
 
-    Grid.setListener(this);
-    Palette.setListener(this);
+    Palette.addListener(this);
     FormCreate();
+    updateEditActions();
 }
+
+TfrmMain::~TfrmMain() = default;
 
 QFont TfrmMain::defaultFont()
 {
@@ -138,20 +160,19 @@ QFont TfrmMain::defaultFont()
 
 void TfrmMain::buildGridView()
 {
-    ui_.StringGrid = place<CellGrid>(this, "StringGrid", {4, 4, ViewPixels, ViewPixels});
-    drawer_ = new GridDrawer(*ui_.StringGrid);
-    // Only the timer is involved: the drawer still hears the grid while Qt deletes the
-    // window's children, after the window's own part is gone.
-    connect(drawer_, &GridDrawer::needsDrawing, ui_.Timer, [timer = ui_.Timer] { startIfIdle(*timer); });
-    ui_.sbVer = scrollBar(this, "sbVer", {432, 0, 17, 433}, Qt::Vertical);
-    ui_.sbHor = scrollBar(this, "sbHor", {0, 432, 433, 17}, Qt::Horizontal);
-    ui_.txtBuf = place<QPlainTextEdit>(this, "txtBuf", {432, 432, 17, 17});
+    QWidget *client = ui_.Client;
+    ui_.StringGrid = place<CellGrid>(client, "StringGrid", {4, 4, ViewPixels, ViewPixels});
+    ui_.sbVer = scrollBar(client, "sbVer", {432, 0, 17, 433}, Qt::Vertical);
+    ui_.sbHor = scrollBar(client, "sbHor", {0, 432, 433, 17}, Qt::Horizontal);
+    ui_.txtBuf = place<QPlainTextEdit>(client, "txtBuf", {432, 432, 17, 17});
     ui_.txtBuf->hide();
+    view_ = std::make_unique<GridView>(*ui_.StringGrid, *ui_.sbHor, *ui_.sbVer, *ui_.Timer,
+                                       editor_.unrecordedGrid(), Palette);
 }
 
 void TfrmMain::buildPalette()
 {
-    ui_.GroupBox1 = group(this, "GroupBox1", {464, 56, 169, 177}, QStringLiteral("Смайлики"));
+    ui_.GroupBox1 = group(ui_.Client, "GroupBox1", {464, 56, 169, 177}, QStringLiteral("Смайлики"));
     for (int i = 0; i < SmileyCount; ++i) {
         const QByteArray name = "img" + QByteArray::number(i + 1);
         ui_.img[i] = place<PictureButton>(ui_.GroupBox1, name.constData(), {13 + 40 * (i % 4), 21 + 32 * (i / 4), 20, 20});
@@ -169,16 +190,16 @@ void TfrmMain::buildPalette()
 
 void TfrmMain::buildProjectGroups()
 {
-    ui_.GroupBox2 = group(this, "GroupBox2", {464, 240, 169, 97}, QStringLiteral("Проект"));
+    ui_.GroupBox2 = group(ui_.Client, "GroupBox2", {464, 240, 169, 97}, QStringLiteral("Проект"));
     ui_.cmdNew = button(ui_.GroupBox2, "cmdNew", {8, 24, 153, 25}, QStringLiteral("Новый"));
     ui_.cmdSave = button(ui_.GroupBox2, "cmdSave", {8, 56, 75, 25}, QStringLiteral("Сохранить"));
     ui_.cmdLoad = button(ui_.GroupBox2, "cmdLoad", {88, 56, 75, 25}, QStringLiteral("Загрузить"));
 
-    ui_.GroupBox3 = group(this, "GroupBox3", {464, 344, 169, 57}, QStringLiteral("Сохранить текст"));
+    ui_.GroupBox3 = group(ui_.Client, "GroupBox3", {464, 344, 169, 57}, QStringLiteral("Сохранить текст"));
     ui_.cmdTXT = button(ui_.GroupBox3, "cmdTXT", {8, 24, 75, 25}, QStringLiteral("В  файл *.txt"));
     ui_.cmdBuffer = button(ui_.GroupBox3, "cmdBuffer", {88, 24, 75, 25}, QStringLiteral("В буфер"));
 
-    ui_.GroupBox4 = group(this, "GroupBox4", {200, 368, 169, 57}, QStringLiteral("Конфигурация"));
+    ui_.GroupBox4 = group(ui_.Client, "GroupBox4", {200, 368, 169, 57}, QStringLiteral("Конфигурация"));
     ui_.cmdLoadCfg = button(ui_.GroupBox4, "cmdLoadCfg", {88, 24, 75, 25}, QStringLiteral("Загрузить"));
     ui_.cmdSaveCfg = button(ui_.GroupBox4, "cmdSaveCfg", {8, 24, 75, 25}, QStringLiteral("Сохранить"));
     ui_.GroupBox4->hide();
@@ -186,7 +207,7 @@ void TfrmMain::buildProjectGroups()
 
 void TfrmMain::buildInfo()
 {
-    ui_.Label2 = place<QLabel>(this, "Label2", {464, 16, 168, 32});
+    ui_.Label2 = place<QLabel>(ui_.Client, "Label2", {464, 16, 168, 32});
     ui_.Label2->setText(QStringLiteral("Pelmora 2.0"));
     QFont title(QStringLiteral("Liberation Sans"));
     title.setPixelSize(27);
@@ -196,10 +217,10 @@ void TfrmMain::buildInfo()
     purple.setColor(QPalette::WindowText, Purple);
     ui_.Label2->setPalette(purple);
 
-    ui_.Label3 = label(this, "Label3", {472, 416}, QStringLiteral("© Vexlo Inc., 2026"));
-    ui_.Label4 = label(this, "Label4", {472, 432}, QUrl(QLatin1String(MakersAddress)).host());
+    ui_.Label3 = label(ui_.Client, "Label3", {472, 416}, QStringLiteral("© Vexlo Inc., 2026"));
+    ui_.Label4 = label(ui_.Client, "Label4", {472, 432}, QUrl(QLatin1String(MakersAddress)).host());
 
-    ui_.Image1 = place<PictureButton>(this, "Image1", {600, 416, 32, 32});
+    ui_.Image1 = place<PictureButton>(ui_.Client, "Image1", {600, 416, 32, 32});
     ui_.Image1->setPicture(QImage(QStringLiteral(":/logo.bmp"), "BMP"), true);
     ui_.Image1->setHandCursor(true);
     ui_.Image1->setToolTip(QStringLiteral("Vexlo Inc."));
@@ -213,6 +234,9 @@ void TfrmMain::connectHandlers()
     }
     connect(ui_.Zero, &PictureButton::clicked, this, &TfrmMain::ZeroClick);
     connect(ui_.Image1, &PictureButton::clicked, this, &TfrmMain::Image1Click);
+    connect(ui_.StringGrid, &CellGrid::mousePressed, this, &TfrmMain::StringGridMouseDown);
+    connect(ui_.StringGrid, &CellGrid::pointerMoved, this, &TfrmMain::StringGridMouseMove);
+    connect(ui_.StringGrid, &CellGrid::pointerLeft, ui_.lblCell, &QLabel::clear);
     connect(ui_.StringGrid, &CellGrid::mouseReleased, this, &TfrmMain::StringGridMouseUp);
     connect(ui_.sbVer, &QScrollBar::valueChanged, this, &TfrmMain::sbVerChange);
     connect(ui_.sbHor, &QScrollBar::valueChanged, this, &TfrmMain::sbHorChange);
@@ -239,26 +263,93 @@ QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const QList<QKeyS
 
 } // namespace
 
-// Window-wide shortcuts: they work while the grid has the focus, whose own keys (the
-// arrows, Home, End, Page Up and Down, with or without Shift) they leave alone.
-void TfrmMain::addShortcuts()
+// The menu bar: every command with its keys, which work in the whole window while the
+// grid keeps its own keys (the arrows, Home, End, Page Up and Down, with or without Shift).
+void TfrmMain::buildMenus()
 {
-    const auto add = [this](const QList<QKeySequence> &keys, void (TfrmMain::*handler)()) {
-        auto *action = new QAction(this);
+    ui_.MenuBar = new QMenuBar(this);
+    ui_.MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    const auto item = [this](QMenu *menu, const QString &text, const QList<QKeySequence> &keys,
+                             auto &&handler) {
+        QAction *action = menu->addAction(text);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, handler);
-        addAction(action);
+        return action;
     };
-    add(keysFor(QKeySequence::Undo, {Qt::CTRL | Qt::Key_Z}), &TfrmMain::undoClick);
-    add(keysFor(QKeySequence::Redo, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}), &TfrmMain::redoClick);
-    const auto addForButton = [&](QPushButton *button, QKeySequence::StandardKey command, QKeySequence key,
-                                  void (TfrmMain::*handler)()) {
-        add(keysFor(command, {key}), handler);
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(), key.toString(QKeySequence::NativeText)));
+    QMenu *file = ui_.MenuBar->addMenu(QStringLiteral("Файл"));
+    item(file, QStringLiteral("Новый"), keysFor(QKeySequence::New, {Qt::CTRL | Qt::Key_N}), &TfrmMain::cmdNewClick);
+    item(file, QStringLiteral("Загрузить…"), keysFor(QKeySequence::Open, {Qt::CTRL | Qt::Key_O}),
+         &TfrmMain::cmdLoadClick);
+    item(file, QStringLiteral("Сохранить"), keysFor(QKeySequence::Save, {Qt::CTRL | Qt::Key_S}),
+         &TfrmMain::cmdSaveClick);
+    file->addSeparator();
+    item(file, QStringLiteral("Выход"), keysFor(QKeySequence::Quit, {Qt::CTRL | Qt::Key_Q}), [this] { close(); });
+
+    QMenu *edit = ui_.MenuBar->addMenu(QStringLiteral("Правка"));
+    ui_.actUndo = item(edit, QStringLiteral("Отменить"), keysFor(QKeySequence::Undo, {Qt::CTRL | Qt::Key_Z}),
+                       &TfrmMain::undoClick);
+    ui_.actRedo = item(edit, QStringLiteral("Повторить"),
+                       keysFor(QKeySequence::Redo, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}),
+                       &TfrmMain::redoClick);
+    edit->addSeparator();
+    item(edit, QStringLiteral("Вырезать"), keysFor(QKeySequence::Cut, {Qt::CTRL | Qt::Key_X}), &TfrmMain::cutClick);
+    item(edit, QStringLiteral("Копировать"), keysFor(QKeySequence::Copy, {Qt::CTRL | Qt::Key_C}),
+         &TfrmMain::copyClick);
+    item(edit, QStringLiteral("Вставить"), keysFor(QKeySequence::Paste, {Qt::CTRL | Qt::Key_V}),
+         &TfrmMain::pasteClick);
+
+    QMenu *toolsMenu = ui_.MenuBar->addMenu(QStringLiteral("Инструменты"));
+    auto *group = new QActionGroup(this);
+    for (size_t i = 0; i < tools_.size(); ++i) {
+        QAction *action = item(toolsMenu, tools_[i]->name(), {tools_[i]->key()}, [this, i] { toolClick(int(i)); });
+        action->setCheckable(true);
+        action->setChecked(i == 0);
+        group->addAction(action);
+        ui_.actTools.push_back(action);
+    }
+
+    QMenu *help = ui_.MenuBar->addMenu(QStringLiteral("Справка"));
+    item(help, QStringLiteral("О программе"), {}, &TfrmMain::aboutClick);
+    item(help, QStringLiteral("О Qt"), {}, [this] { QMessageBox::aboutQt(this); });
+
+    for (QPushButton *b : {ui_.cmdNew, ui_.cmdSave, ui_.cmdLoad}) {
+        const QKeySequence key = b == ui_.cmdNew ? QKeySequence(Qt::CTRL | Qt::Key_N)
+                                 : b == ui_.cmdSave ? QKeySequence(Qt::CTRL | Qt::Key_S)
+                                                    : QKeySequence(Qt::CTRL | Qt::Key_O);
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(b->text(), key.toString(QKeySequence::NativeText)));
+    }
+}
+
+void TfrmMain::buildStatusBar()
+{
+    ui_.StatusBar = new QStatusBar(this);
+    ui_.StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    ui_.StatusBar->setSizeGripEnabled(false);
+    ui_.lblTool = new QLabel(tool_->name(), ui_.StatusBar);
+    ui_.lblTool->setObjectName(QStringLiteral("lblTool"));
+    ui_.lblCell = new QLabel(ui_.StatusBar);
+    ui_.lblCell->setObjectName(QStringLiteral("lblCell"));
+    ui_.lblCell->setMinimumWidth(48);
+    ui_.StatusBar->addPermanentWidget(ui_.lblTool);
+    ui_.StatusBar->addPermanentWidget(ui_.lblCell);
+}
+
+// Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
+// step through the smileys, the digits pick one.
+void TfrmMain::addGridKeys()
+{
+    const auto key = [this](const QKeySequence &sequence, auto &&handler) {
+        auto *action = new QAction(ui_.StringGrid);
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        ui_.StringGrid->addAction(action);
     };
-    addForButton(ui_.cmdNew, QKeySequence::New, Qt::CTRL | Qt::Key_N, &TfrmMain::cmdNewClick);
-    addForButton(ui_.cmdSave, QKeySequence::Save, Qt::CTRL | Qt::Key_S, &TfrmMain::cmdSaveClick);
-    addForButton(ui_.cmdLoad, QKeySequence::Open, Qt::CTRL | Qt::Key_O, &TfrmMain::cmdLoadClick);
+    key(Qt::Key_Space, &TfrmMain::applyToolClick);
+    key(Qt::Key_BracketLeft, [this] { stepSmiley(-1); });
+    key(Qt::Key_BracketRight, [this] { stepSmiley(1); });
+    for (int digit = 0; digit <= 9; ++digit)
+        key(Qt::Key_0 + digit, [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : digit - 1); }); });
 }
 
 template <class Action>
@@ -273,6 +364,15 @@ void TfrmMain::guard(Action &&action)
     } catch (...) {
         prompts_->showError(this, QStringLiteral("Unknown error"));
     }
+    updateEditActions();
+}
+
+void TfrmMain::updateEditActions()
+{
+    if (!ui_.actUndo)
+        return;
+    ui_.actUndo->setEnabled(editor_.canUndo());
+    ui_.actRedo->setEnabled(editor_.canRedo());
 }
 
 void TfrmMain::paintEvent(QPaintEvent *)
@@ -294,7 +394,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 bool TfrmMain::mayClose()
 {
-    if (history_.isClean())
+    if (editor_.isClean())
         return true;
     UnsavedAnswer answer = UnsavedAnswer::Cancel;
     guard([&] { answer = prompts_->askSaveChanges(this); });
@@ -311,7 +411,7 @@ bool TfrmMain::mayClose()
 void TfrmMain::FormCreate()
 {
     guard([&] {
-        Grid.ClearGrid();
+        editor_.unrecordedGrid().ClearGrid();
         Palette.SelectSmiley(EmptyCell);
         cmdLoadCfgClick();
     });
@@ -370,108 +470,131 @@ void TfrmMain::showSlot(int i)
     ui_.img[i]->setAccessibleDescription(code);
 }
 
-// ---- The grid view ----
+// ---- The grid view and the tools ----
 
-ViewOrigin TfrmMain::origin() const
+ToolInput TfrmMain::toolInput(QPoint viewCell, Qt::MouseButton button) const
 {
-    return {ui_.sbHor->value(), ui_.sbVer->value()};
+    ToolInput in;
+    in.cell = view_->gridCell(viewCell);
+    in.button = button;
+    in.selection = view_->selection();
+    in.anchor = view_->selectionAnchor();
+    in.current = view_->selectionCurrent();
+    const ViewOrigin at = view_->origin();
+    in.view = QRect(at.column, at.row, ViewCells, ViewCells);
+    in.smiley = Palette.CurrentSmiley();
+    return in;
 }
 
-void TfrmMain::StringGridMouseUp()
+void TfrmMain::showPreview()
+{
+    view_->markCells(tool_->preview());
+}
+
+void TfrmMain::StringGridMouseDown(Qt::MouseButton button, QPoint cell)
 {
     guard([&] {
-        const Selection sel = ui_.StringGrid->selection();
-        history_.push(StampCommand::make(Grid, sel, origin(), Palette.CurrentSmiley()));
-        if (Palette.CurrentSmiley() == EmptyCell)
-            drawer_->blank(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)));
+        pressed_ = button;
+        tool_->press(editor_, toolInput(cell, button));
+        showPreview();
     });
+}
+
+void TfrmMain::StringGridMouseMove(QPoint cell, Qt::MouseButtons buttons)
+{
+    guard([&] {
+        const QPoint at = view_->gridCell(cell);
+        ui_.lblCell->setText(QRect(0, 0, ViewCells, ViewCells).contains(cell) && inGrid(at)
+                                 ? QStringLiteral("%1, %2").arg(at.x()).arg(at.y())
+                                 : QString());
+        if (pressed_ == Qt::NoButton || !(buttons & pressed_))
+            return;
+        tool_->move(editor_, toolInput(cell, pressed_));
+        showPreview();
+    });
+}
+
+// The release of any button: with the rectangle, a stamp of the selection (a right click
+// stamps it again); the other tools finish what their press began.
+void TfrmMain::StringGridMouseUp(Qt::MouseButton button, QPoint cell)
+{
+    guard([&] {
+        if (button == pressed_)
+            pressed_ = Qt::NoButton;
+        tool_->release(editor_, toolInput(cell, button));
+        showPreview();
+    });
+}
+
+void TfrmMain::applyToolClick()
+{
+    guard([&] { tool_->applyToSelection(editor_, toolInput(ui_.StringGrid->focusCell(), Qt::LeftButton)); });
+}
+
+void TfrmMain::toolClick(int i)
+{
+    guard([&] {
+        tool_->cancel(editor_);
+        pressed_ = Qt::NoButton;
+        tool_ = tools_[size_t(i)].get();
+        ui_.actTools[size_t(i)]->setChecked(true);
+        ui_.lblTool->setText(tool_->name());
+        showPreview();
+    });
+}
+
+// The sixteen smileys, then the eraser, round and round.
+void TfrmMain::stepSmiley(int step)
+{
+    guard([&] { SelectSmiley((Palette.CurrentSmiley() + step + SmileyCount + 1) % (SmileyCount + 1)); });
 }
 
 void TfrmMain::TimerTimer()
 {
-    guard([&] {
-        if (!DrawGrid())
-            ui_.Timer->stop();
-    });
-}
-
-bool TfrmMain::DrawGrid()
-{
-    return drawer_->draw(Grid, Palette, origin());
-}
-
-void TfrmMain::scheduleTick()
-{
-    startIfIdle(*ui_.Timer);
-}
-
-void TfrmMain::BlankView()
-{
-    drawer_->blank(wholeView());
+    guard([&] { view_->tick(); });
 }
 
 void TfrmMain::sbVerChange()
 {
-    guard([&] { BlankView(); });
+    guard([&] { view_->BlankView(); });
 }
 
 void TfrmMain::sbHorChange()
 {
-    guard([&] { BlankView(); });
-}
-
-void TfrmMain::refreshView()
-{
-    ui_.StringGrid->repaintAll();
-    DrawGrid();
+    guard([&] { view_->BlankView(); });
 }
 
 void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
 {
-    history_.push(ReplaceCommand::make(Grid, cells));
-    history_.setClean();
+    editor_.load(cells);
 }
 
 void TfrmMain::cmdNewClick()
 {
     guard([&] {
         // An empty drawing stays as it is: no step.
-        if (auto clear = ReplaceCommand::clear(Grid))
-            history_.push(std::move(clear));
-        else
-            refreshView();
+        if (!editor_.New())
+            view_->refresh();
         SelectSmiley(EmptyCell);
     });
 }
 
 void TfrmMain::undoClick()
 {
-    guard([&] { stepThroughHistory([&] { history_.undo(); }); });
+    guard([&] { editor_.undo(); });
 }
 
 void TfrmMain::redoClick()
 {
-    guard([&] { stepThroughHistory([&] { history_.redo(); }); });
+    guard([&] { editor_.redo(); });
 }
 
-template <class Step>
-void TfrmMain::stepThroughHistory(Step &&step)
+void TfrmMain::aboutClick()
 {
-    const ViewOrigin at = origin();
-    // The grid cells in the view, column by column, with their values before the step.
-    std::vector<CellValue> shown;
-    shown.reserve(ViewCells * ViewCells);
-    TProjectGrid::forEachCellUnder({0, 0, ViewCells - 1, ViewCells - 1}, at,
-                                   [&](int index) { shown.push_back({index, Grid.cells()[index]}); });
-    step();
-    std::vector<QPoint> emptied;
-    for (const CellValue &cell : shown) {
-        const SmileyIndex now = Grid.cells()[cell.index];
-        if (now != cell.value && !isSmiley(now))
-            emptied.push_back({cell.index % GridSize - at.column, cell.index / GridSize - at.row});
-    }
-    if (!emptied.empty())
-        drawer_->blank(emptied);
+    QMessageBox::about(this, QStringLiteral("О программе"),
+                       QStringLiteral("<b>Pelmora %1</b><p>Редактор картинок из смайликов.</p>"
+                                      "<p>© Vexlo Inc., 2026. Все права защищены.</p>")
+                           .arg(QCoreApplication::applicationVersion()));
 }
 
 void TfrmMain::Image1Click()
@@ -479,23 +602,11 @@ void TfrmMain::Image1Click()
     guard([&] { QDesktopServices::openUrl(QUrl(QLatin1String(MakersAddress))); });
 }
 
-// ---- What the model reports ----
-
-void TfrmMain::cellsChanged(QRect)
-{
-    scheduleTick();
-}
-
-// New and a load: the control repaints every cell, and only the new drawing is drawn.
-void TfrmMain::cellsReplaced()
-{
-    refreshView();
-}
+// ---- What the palette reports ----
 
 void TfrmMain::pictureChanged(int i)
 {
     showSlot(i);
-    drawer_->pictureChanged(i);
 }
 
 void TfrmMain::codeChanged(int i)
@@ -527,8 +638,8 @@ bool TfrmMain::saveProject()
         if (!name)
             return;
         lastProjectSaveName_ = *name;
-        ProjectFile::saveProject(*name, Grid);
-        history_.setClean();
+        ProjectFile::saveProject(*name, editor_.grid());
+        editor_.setClean();
         saved = true;
     });
     return saved;
@@ -591,7 +702,7 @@ void TfrmMain::dropEvent(QDropEvent *event)
 void TfrmMain::cmdTXTClick()
 {
     guard([&] {
-        smileSource_ = BuildSmileSource(Grid, Palette);
+        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
         const FileDialogOptions options{QStringLiteral("Save smile source..."), QStringLiteral("Text file (*.txt)"),
                                         QStringLiteral("txt")};
         const auto name = prompts_->saveFileName(this, options, lastTextName_);
@@ -605,7 +716,7 @@ void TfrmMain::cmdTXTClick()
 void TfrmMain::cmdBufferClick()
 {
     guard([&] {
-        smileSource_ = BuildSmileSource(Grid, Palette);
+        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
         // An empty text replaces the clipboard too, so nothing stale is pasted as the drawing.
         QGuiApplication::clipboard()->setText(AnsiText::toUnicode(smileSource_));
     });
@@ -621,4 +732,18 @@ void TfrmMain::cmdLoadCfgClick()
 void TfrmMain::cmdSaveCfgClick()
 {
     guard([&] { configStore_.save(ConfigRecord, Palette); });
+}
+
+// ---- The clipboard ----
+
+void TfrmMain::copyClick()
+{
+}
+
+void TfrmMain::cutClick()
+{
+}
+
+void TfrmMain::pasteClick()
+{
 }

@@ -1,10 +1,10 @@
-// TfrmMain: the main window. It builds the controls, owns the drawing, the palette and
-// the configuration record, and handles every event.
+// TfrmMain: the main window. It lays out the controls, the menu bar and the status bar,
+// owns the editor of the drawing, the palette and the configuration record, and wires
+// every event to the part that handles it.
 #pragma once
 
-#include "edit/DrawingHistory.h"
+#include "edit/DrawingEditor.h"
 #include "model/ModelListener.h"
-#include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
 #include "platform/Prompts.h"
 #include "storage/ConfigStore.h"
@@ -14,10 +14,16 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CellGrid;
-class GridDrawer;
+class GridView;
 class PictureButton;
+class QAction;
+class QMenuBar;
+class QStatusBar;
+class Tool;
+struct ToolInput;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -31,10 +37,20 @@ class TfrmMain : public QWidget, private ModelListener {
 public:
     // prompts answers every modal question; null means the real dialogs.
     explicit TfrmMain(std::unique_ptr<Prompts> prompts = nullptr, QWidget *parent = nullptr);
+    ~TfrmMain() override;
 
     // The components, named as on screen (object names match). Only the window and
     // WindowProbe (the tests' and benchmarks' way in) hold an instance.
     struct Controls {
+        // The area of the given layout, below the menu bar and above the status bar.
+        QWidget *Client = nullptr;
+        QMenuBar *MenuBar = nullptr;
+        QStatusBar *StatusBar = nullptr;
+        QLabel *lblTool = nullptr; // the current tool, in the status bar
+        QLabel *lblCell = nullptr; // the grid cell under the pointer
+        QAction *actUndo = nullptr;
+        QAction *actRedo = nullptr;
+        std::vector<QAction *> actTools; // one per tool, in the menu's order
         CellGrid *StringGrid = nullptr;
         QScrollBar *sbVer = nullptr;
         QScrollBar *sbHor = nullptr;
@@ -67,7 +83,10 @@ public:
     void imgClick(int i);    // img1Click..img16Click for slot i = 0..15
     void imgDblClick(int i); // img1DblClick..img16DblClick
     void ZeroClick();
-    void StringGridMouseUp();
+    // The pointer over the grid (view cells); the current tool decides what they do.
+    void StringGridMouseDown(Qt::MouseButton button, QPoint cell);
+    void StringGridMouseMove(QPoint cell, Qt::MouseButtons buttons);
+    void StringGridMouseUp(Qt::MouseButton button, QPoint cell);
     void TimerTimer();
     void sbVerChange();
     void sbHorChange();
@@ -82,6 +101,18 @@ public:
     // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: a step back or forward through the drawing's history.
     void undoClick();
     void redoClick();
+    // The clipboard: the selected cells as text and as exact cells; a paste at the
+    // selection's top-left cell.
+    void copyClick();
+    void cutClick();
+    void pasteClick();
+    // Space: the current tool applied to the selection.
+    void applyToolClick();
+    // Picks tool i of the "Инструменты" menu.
+    void toolClick(int i);
+    // "[" and "]": the previous or next of the sixteen smileys and the eraser.
+    void stepSmiley(int step);
+    void aboutClick();
 
     // A project's cells replace the drawing as one step that can be undone, and become
     // the drawing there is nothing to save of (the view follows, as after any change).
@@ -98,6 +129,9 @@ public:
 
     // The last smile source built by an export (Windows-1251 bytes).
     const QByteArray &smileSource() const { return smileSource_; }
+    // The height of the given layout's area: the window is this plus its menu and status bars.
+    static constexpr int ClientWidth = 643;
+    static constexpr int ClientHeight = 455;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -109,15 +143,6 @@ protected:
 private:
     friend class WindowProbe;
 
-    // The view.
-    ViewOrigin origin() const;
-    // Returns whether there was anything to draw.
-    bool DrawGrid();
-    void BlankView();
-    // Every view cell back to the control's background, then DrawGrid.
-    void refreshView();
-    // The timer runs while the view may have work and stops at a tick that finds none.
-    void scheduleTick();
     void SelectSmiley(SmileyIndex i);
     void EditCode(int i);
     // Shows slot i's picture and code in its palette image.
@@ -129,15 +154,17 @@ private:
     bool saveProject();
     // Over an unsaved drawing asks whether to save it first; true when the window may close.
     bool mayClose();
-    // Runs step (an undo or redo); view cells whose picture it took away turn blank at
-    // once, as under the eraser, and the others follow at the next tick.
-    template <class Step> void stepThroughHistory(Step &&step);
-    // The keys of the edit and project commands, for the whole window.
-    void addShortcuts();
+    // What a tool is told of the pointer at a view cell with a button, and the selection.
+    ToolInput toolInput(QPoint viewCell, Qt::MouseButton button) const;
+    // The cells the current tool's drag would change, highlighted on the grid.
+    void showPreview();
+    // Greys the undo and redo items when there is nothing to undo or redo.
+    void updateEditActions();
+    void buildMenus();
+    void buildStatusBar();
+    void addGridKeys();
 
-    // What the drawing and the palette report.
-    void cellsChanged(QRect cells) override;
-    void cellsReplaced() override;
+    // What the palette reports.
     void pictureChanged(int i) override;
     void codeChanged(int i) override;
 
@@ -150,16 +177,20 @@ private:
     void buildGridView();
     void connectHandlers();
 
-    // The state, owned for the whole run.
-    TProjectGrid Grid;
+    // The state, owned for the whole run. The editor holds the drawing and every change
+    // of it since start-up (clean at the drawing last saved or loaded).
+    DrawingEditor editor_;
     TSmileyPalette Palette;
     TConfigRecord ConfigRecord;
     Controls ui_;
-    // Every change of Grid, since start-up; clean at the drawing last saved or loaded.
-    DrawingHistory history_;
+    // The tools of the "Инструменты" menu, and the one in use.
+    std::vector<std::unique_ptr<Tool>> tools_;
+    Tool *tool_ = nullptr;
+    Qt::MouseButton pressed_ = Qt::NoButton; // the button of the press the tool is following
 
     std::unique_ptr<Prompts> prompts_;
-    GridDrawer *drawer_ = nullptr; // a child of the grid control
+    // After the model it listens to, so it goes first.
+    std::unique_ptr<GridView> view_;
     QByteArray smileSource_;
     QString lastProjectSaveName_;
     QString lastProjectLoadName_;

@@ -2,6 +2,7 @@
 // and redo checked against the list of drawings they pass through; what a step stores;
 // and the history's byte bound.
 #include "edit/DrawingHistory.h"
+#include "support/ViewStamp.h"
 #include "support/ModelReports.h"
 #include "support/Printing.h"
 
@@ -22,6 +23,19 @@ Cells drawing(unsigned seed)
     for (SmileyIndex &cell : cells)
         cell = SmileyIndex(random() % 24) - 2; // -2..21
     return cells;
+}
+
+// A stamp of view cells as a step, as the editor makes it.
+std::unique_ptr<StampCommand> stampStep(TProjectGrid &grid, const Selection &selection, ViewOrigin origin,
+                                        SmileyIndex value)
+{
+    const QRect cells = gridCellsUnder(selection, origin);
+    std::vector<CellValue> writes;
+    const QRect covered = cells & wholeGrid();
+    for (int x = covered.left(); x <= covered.right(); ++x)
+        for (int y = covered.top(); y <= covered.bottom(); ++y)
+            writes.push_back({cellIndex(x, y), value});
+    return StampCommand::make(grid, std::move(writes), isSmiley(value) ? QRect() : cells);
 }
 
 qsizetype sumOfSteps(const DrawingHistory &history)
@@ -69,8 +83,8 @@ struct Session {
             const ViewOrigin origin{below(4) == 0 ? below(GridSize) : below(6), below(6)};
             const SmileyIndex value = below(4) == 0 ? EmptyCell : below(3);
             last = "stamp " + std::to_string(value);
-            plain.StampSelection(selection, origin, value);
-            change(StampCommand::make(grid, selection, origin, value), plain);
+            stampView(plain, selection, origin, value);
+            change(stampStep(grid, selection, origin, value), plain);
         } else if (roll < 50) {
             last = "New";
             plain.ClearGrid();
@@ -133,9 +147,9 @@ TEST(StampCommand, StoresOnlyTheCellsItChanged)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TProjectGrid grid;
-        grid.StampSelection(c.before, {0, 0}, 5);
+        stampView(grid, c.before, {0, 0}, 5);
         const Cells old = grid.cells();
-        const auto command = StampCommand::make(grid, c.selection, c.origin, c.value);
+        const auto command = stampStep(grid, c.selection, c.origin, c.value);
         if (c.changed == 0) {
             EXPECT_EQ(command, nullptr);
             EXPECT_EQ(grid.cells(), old);
@@ -238,10 +252,10 @@ TEST(DrawingCommand, TellsTheGridsListenerWhatChanged)
 {
     TProjectGrid grid;
     ModelReports reports;
-    grid.setListener(&reports);
-    grid.StampSelection({0, 0, 4, 0}, {10, 10}, 5); // (10..14, 10)
+    grid.addListener(&reports);
+    stampView(grid, {0, 0, 4, 0}, {10, 10}, 5); // (10..14, 10)
     DrawingHistory history;
-    history.push(StampCommand::make(grid, {0, 0, 9, 2}, {10, 9}, 5)); // (10..19, 9..11) less those
+    history.push(stampStep(grid, {0, 0, 9, 2}, {10, 9}, 5)); // (10..19, 9..11) less those
     history.push(ReplaceCommand::make(grid, drawing(3)));
     history.undo();
     history.redo();
@@ -249,7 +263,10 @@ TEST(DrawingCommand, TellsTheGridsListenerWhatChanged)
     history.undo();
     history.undo();
     history.undo();
-    EXPECT_EQ(reports.lines, QStringList({"cells 10,10-14,10", "cells 10,9-19,11", "replaced", "cells 0,0-99,99",
-                                          "cells 0,0-99,99", "replaced", "cells 0,0-99,99", "cells 0,0-99,99",
-                                          "cells 10,9-19,11"}));
+    // Undone and redone, a whole grid tells which cells it emptied, so that a view can
+    // blank them; the undone stamp empties the 25 cells it changed.
+    EXPECT_EQ(reports.lines,
+              QStringList({"cells 10,10-14,10", "cells 10,9-19,11", "replaced", "cells 0,0-99,99 emptied 9539",
+                           "cells 0,0-99,99 emptied 2823", "replaced", "cells 0,0-99,99 emptied 2822",
+                           "cells 0,0-99,99 emptied 9539", "cells 10,9-19,11 emptied 25"}));
 }

@@ -4,6 +4,7 @@
 // canvas, pixel for pixel, and whenever the window lets its timer rest, nothing may be
 // left to draw.
 #include "support/WindowHarness.h"
+#include "support/ViewStamp.h"
 
 #include "view/ViewCells.h"
 
@@ -302,7 +303,7 @@ TEST(DrawGrid, APictureLargerThanACellSpillsIntoTheViewFromOutsideIt)
     large.fill(Qt::blue);
     large.setPixelColor(0, 19, Qt::white);
     session.setPicture(5, large);
-    w.grid().StampSelection({0, 0, 0, 0}, {9, 9}, 5); // grid cell (9, 9), left of and above the view
+    stampView(w.grid(), {0, 0, 0, 0}, {9, 9}, 5); // grid cell (9, 9), left of and above the view
     w.ui().sbHor->setValue(10);
     w.ui().sbVer->setValue(10);
     session.reference.blank(wholeView());
@@ -324,9 +325,9 @@ TEST(DrawGrid, PicturesLargerThanTheViewGiveThePixelsOfDrawingEveryCell)
     w.ui().sbHor->setValue(10);
     w.ui().sbVer->setValue(10);
     session.reference.blank(wholeView());
-    w.grid().StampSelection({0, 0, 0, 0}, {3, 4}, 3);   // left of and above the view
-    w.grid().StampSelection({0, 0, 1, 1}, {12, 9}, 4);  // just above it
-    w.grid().StampSelection({5, 5, 6, 5}, {10, 10}, 5); // inside it
+    stampView(w.grid(), {0, 0, 0, 0}, {3, 4}, 3);   // left of and above the view
+    stampView(w.grid(), {0, 0, 1, 1}, {12, 9}, 4);  // just above it
+    stampView(w.grid(), {5, 5, 6, 5}, {10, 10}, 5); // inside it
     session.tick();
     EXPECT_TRUE(w.ui().StringGrid->canvas() == session.reference.image);
     session.scroll();

@@ -1,6 +1,7 @@
 // The main window driven by real mouse and key events: stamping, erasing, scrolling,
 // New, the palette and its code prompt, and the window's layout.
 #include "support/WindowHarness.h"
+#include "support/ViewStamp.h"
 
 #include "support/CellSets.h"
 
@@ -13,6 +14,8 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -213,7 +216,7 @@ TEST(View, AModelChangeReachesTheScreenByItself)
 {
     WindowHarness h;
     h.holdTimer(false);
-    h.grid().StampSelection({2, 2, 2, 2}, {0, 0}, 0);
+    stampView(h.grid(), {2, 2, 2, 2}, {0, 0}, 0);
     QTRY_COMPARE(h.canvasCell(2, 2), CanvasCell::masked(picture(h, 0)));
 
     const QImage red = testPicture(QSize(16, 16), Qt::white, Qt::red);
@@ -409,11 +412,11 @@ TEST(Window, EveryComponentSitsWhereItBelongsWithItsText)
 {
     WindowHarness h;
     const Component components[] = {
-        {"StringGrid", "frmMain", {4, 4, 425, 425}, {}, true},
-        {"sbVer", "frmMain", {432, 0, 17, 433}, {}, true},
-        {"sbHor", "frmMain", {0, 432, 433, 17}, {}, true},
-        {"txtBuf", "frmMain", {432, 432, 17, 17}, {}, false},
-        {"GroupBox1", "frmMain", {464, 56, 169, 177}, "Смайлики", true},
+        {"StringGrid", "Client", {4, 4, 425, 425}, {}, true},
+        {"sbVer", "Client", {432, 0, 17, 433}, {}, true},
+        {"sbHor", "Client", {0, 432, 433, 17}, {}, true},
+        {"txtBuf", "Client", {432, 432, 17, 17}, {}, false},
+        {"GroupBox1", "Client", {464, 56, 169, 177}, "Смайлики", true},
         {"img1", "GroupBox1", {13, 21, 20, 20}, {}, true},
         {"img4", "GroupBox1", {133, 21, 20, 20}, {}, true},
         {"img7", "GroupBox1", {93, 53, 20, 20}, {}, true},
@@ -422,20 +425,20 @@ TEST(Window, EveryComponentSitsWhereItBelongsWithItsText)
         {"Zero", "GroupBox1", {13, 149, 20, 20}, {}, true},
         {"Label1", "GroupBox1", {80, 152, 0, 0}, "Текущий:", true},
         {"Cur", "GroupBox1", {133, 149, 20, 20}, {}, true},
-        {"GroupBox2", "frmMain", {464, 240, 169, 97}, "Проект", true},
+        {"GroupBox2", "Client", {464, 240, 169, 97}, "Проект", true},
         {"cmdNew", "GroupBox2", {8, 24, 153, 25}, "Новый", true},
         {"cmdSave", "GroupBox2", {8, 56, 75, 25}, "Сохранить", true},
         {"cmdLoad", "GroupBox2", {88, 56, 75, 25}, "Загрузить", true},
-        {"GroupBox3", "frmMain", {464, 344, 169, 57}, "Сохранить текст", true},
+        {"GroupBox3", "Client", {464, 344, 169, 57}, "Сохранить текст", true},
         {"cmdTXT", "GroupBox3", {8, 24, 75, 25}, "В  файл *.txt", true},
         {"cmdBuffer", "GroupBox3", {88, 24, 75, 25}, "В буфер", true},
-        {"GroupBox4", "frmMain", {200, 368, 169, 57}, "Конфигурация", false},
+        {"GroupBox4", "Client", {200, 368, 169, 57}, "Конфигурация", false},
         {"cmdLoadCfg", "GroupBox4", {88, 24, 75, 25}, "Загрузить", false},
         {"cmdSaveCfg", "GroupBox4", {8, 24, 75, 25}, "Сохранить", false},
-        {"Label2", "frmMain", {464, 16, 168, 32}, "Pelmora 2.0", true},
-        {"Label3", "frmMain", {472, 416, 0, 0}, {}, true},
-        {"Label4", "frmMain", {472, 432, 0, 0}, {}, true},
-        {"Image1", "frmMain", {600, 416, 32, 32}, {}, true},
+        {"Label2", "Client", {464, 16, 168, 32}, "Pelmora 2.0", true},
+        {"Label3", "Client", {472, 416, 0, 0}, {}, true},
+        {"Label4", "Client", {472, 432, 0, 0}, {}, true},
+        {"Image1", "Client", {600, 416, 32, 32}, {}, true},
     };
     for (const Component &c : components) {
         SCOPED_TRACE(c.name);
@@ -466,14 +469,23 @@ TEST(Window, FixedSizeCaptionPlaceFocusAndLook)
     WindowHarness h;
     TfrmMain &w = h.window;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pelmora: Plenary Edition"));
-    EXPECT_EQ(w.size(), QSize(643, 455));
-    EXPECT_EQ(w.minimumSize(), QSize(643, 455));
-    EXPECT_EQ(w.maximumSize(), QSize(643, 455));
+    // The given 643 x 455 area lies between the menu bar and the status bar, which the
+    // window grows by, as a menu bar lies outside a client area.
+    const TfrmMain::Controls &ui = WindowProbe(w).ui();
+    const int menu = ui.MenuBar->height();
+    EXPECT_GT(menu, 0);
+    EXPECT_EQ(ui.MenuBar->geometry(), QRect(0, 0, 643, menu));
+    EXPECT_EQ(ui.Client->geometry(), QRect(0, menu, 643, 455));
+    EXPECT_EQ(ui.StatusBar->geometry().top(), menu + 455);
+    const QSize size(643, menu + 455 + ui.StatusBar->height());
+    EXPECT_EQ(w.size(), size);
+    EXPECT_EQ(w.minimumSize(), size);
+    EXPECT_EQ(w.maximumSize(), size);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(w.windowIcon().isNull());
-    EXPECT_EQ(w.grab().toImage().pixelColor(640, 5), QColor(166, 202, 240));
+    EXPECT_EQ(w.grab().toImage().pixelColor(640, menu + 5), QColor(166, 202, 240));
     EXPECT_EQ(QApplication::focusWidget(), h.ui().StringGrid);
 
     const QList<QWidget *> chain = {h.ui().StringGrid, h.ui().sbVer, h.ui().sbHor, h.ui().cmdNew, h.ui().cmdSave, h.ui().cmdLoad, h.ui().cmdTXT, h.ui().cmdBuffer};

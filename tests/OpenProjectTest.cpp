@@ -1,5 +1,6 @@
 // Projects opened without the load dialog: named on the command line or dropped on the window.
 #include "platform/CommandLine.h"
+#include "support/ViewStamp.h"
 #include "storage/ProjectFile.h"
 #include "support/ConfFolder.h"
 #include "support/Printing.h"
@@ -22,7 +23,7 @@ TProjectGrid drawing()
     TProjectGrid grid;
     grid.ClearGrid();
     for (int i = 0; i < SmileyCount; ++i)
-        grid.StampSelection({i, 0, i, 0}, {0, 0}, i);
+        stampView(grid, {i, 0, i, 0}, {0, 0}, i);
     return grid;
 }
 

@@ -1,5 +1,6 @@
 // Saving, loading and exporting through the window's buttons, with scripted dialogs.
 #include "Unit1.h"
+#include "support/ViewStamp.h"
 #include "text/AnsiText.h"
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
@@ -191,13 +192,13 @@ TEST_F(ProjectCommandsTest, ALoadKeepsTheCurrentSmileyCodesAndPictures)
 TEST_F(ProjectCommandsTest, CellsEmptyInTheLoadedFileShowEmpty)
 {
     TProjectGrid loaded;
-    loaded.StampSelection({0, 0, 4, 4}, {0, 0}, 1); // a smiley block in the top-left corner
+    stampView(loaded, {0, 0, 4, 4}, {0, 0}, 1); // a smiley block in the top-left corner
     answer(path("small.pmp"));
     in().grid().replaceCells(loaded.cells());
     window_->cmdSaveClick();
 
     in().grid().ClearGrid();
-    in().grid().StampSelection({0, 0, 24, 24}, {0, 0}, 6); // the whole view
+    stampView(in().grid(), {0, 0, 24, 24}, {0, 0}, 6); // the whole view
     window_->TimerTimer();
     answer(path("small.pmp"));
     window_->cmdLoadClick();
@@ -221,8 +222,8 @@ TEST_F(ProjectCommandsTest, TheClipboardGetsTheTextAsUnicode)
 {
     in().palette().SetCode(0, CyrillicCode);
     in().palette().SetCode(1, "B");
-    in().grid().StampSelection({0, 0, 0, 1}, {0, 0}, 0);
-    in().grid().StampSelection({1, 1, 1, 1}, {0, 0}, 1);
+    stampView(in().grid(), {0, 0, 0, 1}, {0, 0}, 0);
+    stampView(in().grid(), {1, 1, 1, 1}, {0, 0}, 1);
     window_->cmdBufferClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Привет\r\nПриветB\r\n"));
     EXPECT_EQ(window_->smileSource(), CyrillicCode + "\r\n" + CyrillicCode + "B\r\n");
@@ -236,7 +237,7 @@ TEST_F(ProjectCommandsTest, TheClipboardGetsTheTextAsUnicode)
 TEST_F(ProjectCommandsTest, TheTextFileGetsWindows1251Bytes)
 {
     in().palette().SetCode(2, CyrillicCode);
-    in().grid().StampSelection({0, 0, 1, 0}, {0, 0}, 2);
+    stampView(in().grid(), {0, 0, 1, 0}, {0, 0}, 2);
     answer(path("out.txt"));
     window_->cmdTXTClick();
     EXPECT_EQ(readFile(path("out.txt")), CyrillicCode + CyrillicCode + "\r\n");
@@ -250,7 +251,7 @@ TEST_F(ProjectCommandsTest, TheTextFileGetsWindows1251Bytes)
 
 TEST_F(ProjectCommandsTest, ATextFileThatCannotBeCreatedIsNamedInTheError)
 {
-    in().grid().StampSelection({0, 0, 0, 0}, {0, 0}, 7);
+    stampView(in().grid(), {0, 0, 0, 0}, {0, 0}, 7);
     const QString target = path("no such folder/out.txt");
     answer(target);
     window_->cmdTXTClick();
@@ -265,7 +266,7 @@ TEST_F(ProjectCommandsTest, ATextFileThatCannotBeCreatedIsNamedInTheError)
 TEST_F(ProjectCommandsTest, UnderAFileSizeLimitASaveReportsDiskFullAndTheWindowGoesOn)
 {
     const QString outcome = runRestricted(ChildRestrictions::fileSize(20 * 1024), [&] {
-        in().grid().StampSelection({0, 0, 24, 24}, {0, 0}, 5);
+        stampView(in().grid(), {0, 0, 24, 24}, {0, 0}, 5);
         answer(path("drawing.pmp"));
         in().ui().cmdSave->click();
         const QStringList afterSave = files();

@@ -1,5 +1,6 @@
 // The project file's layout, round trips, refusals, and saves that fail half way.
 #include "text/SmileSource.h"
+#include "support/ViewStamp.h"
 #include "storage/TextFile.h"
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
@@ -144,7 +145,7 @@ TEST_F(ProjectFileTest, ASaveThatFailsHalfWayLeavesTheOldFile)
     writeFile(text, oldText);
 
     TProjectGrid full;
-    full.StampSelection({0, 0, 24, 24}, {0, 0}, 3);
+    stampView(full, {0, 0, 24, 24}, {0, 0}, 3);
     const QByteArray newText = BuildSmileSource(full, TSmileyPalette());
     ASSERT_GT(newText.size(), 1000);
 

@@ -1,5 +1,6 @@
 // StampSelection and ClearGrid against tables of origins and rectangles.
 #include "model/ProjectGrid.h"
+#include "support/ViewStamp.h"
 #include "support/CellSets.h"
 #include "support/ModelReports.h"
 
@@ -43,8 +44,8 @@ TEST(StampSelection, WritesExactlyTheCoveredCellsInsideTheGrid)
         SCOPED_TRACE(c.name);
         TProjectGrid grid;
         ModelReports reports;
-        grid.setListener(&reports);
-        grid.StampSelection(c.selection, c.origin, 6);
+        grid.addListener(&reports);
+        stampView(grid, c.selection, c.origin, 6);
         EXPECT_EQ(changedCells(grid), c.expected);
         for (const auto &[x, y] : changedCells(grid))
             EXPECT_EQ(grid.Cell(x, y), 6);
@@ -63,12 +64,12 @@ TEST(StampSelection, RestampingIsIdempotentAndTheLastValueWins)
 {
     TProjectGrid grid;
     const Selection rect{2, 3, 5, 4};
-    grid.StampSelection(rect, {10, 0}, 6);
+    stampView(grid, rect, {10, 0}, 6);
     const TProjectGrid::Cells once = grid.cells();
-    grid.StampSelection(rect, {10, 0}, 6);
+    stampView(grid, rect, {10, 0}, 6);
     EXPECT_EQ(grid.cells(), once);
 
-    grid.StampSelection({3, 3, 3, 3}, {10, 0}, EmptyCell); // erasing is stamping 16
+    stampView(grid, {3, 3, 3, 3}, {10, 0}, EmptyCell); // erasing is stamping 16
     EXPECT_EQ(grid.Cell(13, 3), EmptyCell);
     EXPECT_EQ(grid.Cell(12, 3), 6);
 }
@@ -77,8 +78,8 @@ TEST(ClearGrid, EveryCellReadsEmptyAndStorageIsRowAfterRow)
 {
     TProjectGrid grid;
     ModelReports reports;
-    grid.setListener(&reports);
-    grid.StampSelection({0, 0, 24, 24}, {50, 50}, 0);
+    grid.addListener(&reports);
+    stampView(grid, {0, 0, 24, 24}, {50, 50}, 0);
     TProjectGrid::Cells odd{};
     odd[7 * GridSize + 42] = -5; // values from files are kept as they are
     odd[GridSize * GridSize - 1] = 1000;
@@ -94,7 +95,7 @@ TEST(ClearGrid, EveryCellReadsEmptyAndStorageIsRowAfterRow)
 
     // A copy is a drawing of its own: what happens to it is not reported.
     TProjectGrid copy = grid;
-    copy.StampSelection({0, 0, 0, 0}, {0, 0}, 1);
+    stampView(copy, {0, 0, 0, 0}, {0, 0}, 1);
     copy = grid;
     EXPECT_EQ(reports.lines.size(), 3);
 }

@@ -1,5 +1,6 @@
 // BuildSmileSource against a table of small drawings, and against changed codes.
 #include "text/SmileSource.h"
+#include "support/ViewStamp.h"
 #include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +57,10 @@ TEST(BuildSmileSource, ExportsRowsUpToTheFirstEmptyLeftmostCell)
          "B\r\nC\r\n\r\n\r\nJ\r\n"},
         {"all 100 rows", [] {
              TProjectGrid grid;
-             grid.StampSelection({0, 0, 0, 24}, {0, 0}, 7);
-             grid.StampSelection({0, 0, 0, 24}, {0, 25}, 7);
-             grid.StampSelection({0, 0, 0, 24}, {0, 50}, 7);
-             grid.StampSelection({0, 0, 0, 24}, {0, 75}, 7);
+             stampView(grid, {0, 0, 0, 24}, {0, 0}, 7);
+             stampView(grid, {0, 0, 0, 24}, {0, 25}, 7);
+             stampView(grid, {0, 0, 0, 24}, {0, 50}, 7);
+             stampView(grid, {0, 0, 0, 24}, {0, 75}, 7);
              return grid;
          }(),
          QByteArray("H\r\n").repeated(100)},

@@ -184,7 +184,7 @@ TEST(SmileyPalette, SetPictureReplacesOneSlotAndReportsIt)
 {
     TSmileyPalette palette;
     ModelReports reports;
-    palette.setListener(&reports);
+    palette.addListener(&reports);
     QImage replacement(15, 15, QImage::Format_RGB32);
     replacement.fill(Qt::red);
 
@@ -218,7 +218,7 @@ TEST(SmileyPalette, SetCodeKeepsTheExactBytes)
     };
     TSmileyPalette palette;
     ModelReports reports;
-    palette.setListener(&reports);
+    palette.addListener(&reports);
     for (const SmileyCode &code : codes) {
         palette.SetCode(11, code);
         EXPECT_EQ(palette.Code(11), code) << code.toHex().constData();

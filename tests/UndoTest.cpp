@@ -3,6 +3,7 @@
 // new change drops the redo steps, and the view, the selection and the current smiley
 // stay where they are. Also the project shortcuts and their tooltips.
 #include "support/WindowHarness.h"
+#include "support/ViewStamp.h"
 
 #include "storage/ProjectFile.h"
 #include "support/Printing.h"
@@ -92,7 +93,7 @@ TEST(Undo, NewAndALoadByTheirKeysGoBackAndForth)
 {
     QTemporaryDir dir;
     TProjectGrid file;
-    file.StampSelection({10, 10, 12, 10}, {0, 0}, 2); // view cells (10..12, 10)
+    stampView(file, {10, 10, 12, 10}, {0, 0}, 2); // view cells (10..12, 10)
     const QString path = dir.filePath(QStringLiteral("three.pmp"));
     ProjectFile::saveProject(path, file);
 
@@ -228,7 +229,7 @@ TEST(Shortcuts, NewSaveAndOpenWorkFromTheGridWhoseOwnKeysStillMoveTheSelection)
 
     // Whatever the platform's own bindings (some have no Ctrl+Y for redo), these are there.
     QList<QKeySequence> bound;
-    for (const QAction *action : h.window.actions())
+    for (const QAction *action : h.window.findChildren<QAction *>())
         bound << action->shortcuts();
     for (const char *key : {"Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y", "Ctrl+N", "Ctrl+S", "Ctrl+O"})
         EXPECT_TRUE(bound.contains(QKeySequence(QString::fromLatin1(key)))) << key;

@@ -14,19 +14,27 @@ void DrawingCommand::redo()
     pushed_ = true;
 }
 
-std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, const Selection &selection, ViewOrigin origin,
-                                                 SmileyIndex value)
+std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, std::vector<CellValue> writes, QRect erased)
 {
-    std::vector<CellValue> changed;
-    TProjectGrid::forEachCellUnder(selection, origin, [&](int index) {
-        if (grid.cells()[index] != value)
-            changed.push_back({index, value});
-    });
-    if (changed.empty())
+    writes.erase(std::remove_if(writes.begin(), writes.end(),
+                                [&](const CellValue &w) { return grid.cells()[w.index] == w.value; }),
+                 writes.end());
+    grid.exchangeCells(writes, erased);
+    if (writes.empty())
         return nullptr;
-    changed.shrink_to_fit();
-    grid.exchangeCells(changed);
-    return std::unique_ptr<StampCommand>(new StampCommand(grid, std::move(changed)));
+    writes.shrink_to_fit();
+    return std::unique_ptr<StampCommand>(new StampCommand(grid, std::move(writes)));
+}
+
+std::unique_ptr<StampCommand> StampCommand::done(TProjectGrid &grid, std::vector<CellValue> before)
+{
+    before.erase(std::remove_if(before.begin(), before.end(),
+                                [&](const CellValue &w) { return grid.cells()[w.index] == w.value; }),
+                 before.end());
+    if (before.empty())
+        return nullptr;
+    before.shrink_to_fit();
+    return std::unique_ptr<StampCommand>(new StampCommand(grid, std::move(before)));
 }
 
 qsizetype StampCommand::byteSize() const

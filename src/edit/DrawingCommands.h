@@ -1,5 +1,5 @@
-// The changes of the drawing as undoable steps: a stamp, and a replacement of the whole
-// drawing (New, a load).
+// The changes of the drawing as undoable steps: cells written (a stamp, a tool, a paste),
+// and a replacement of the whole drawing (New, a load).
 #pragma once
 
 #include "model/ProjectGrid.h"
@@ -51,13 +51,17 @@ private:
     bool pushed_ = false;
 };
 
-// A stamp that changed at least one cell: the changed cells and their other values.
+// Cells written in place that changed at least one: the changed cells and their other values.
 class StampCommand final : public DrawingCommand {
 public:
-    // Stamps as TProjectGrid::StampSelection does and returns the step, or null when no
-    // cell changed (a re-stamp with the same smiley is no step).
-    static std::unique_ptr<StampCommand> make(TProjectGrid &grid, const Selection &selection, ViewOrigin origin,
-                                              SmileyIndex value);
+    // Writes the cells (indices each at most once) through TProjectGrid::exchangeCells,
+    // reporting erased with them, and returns the step, or null when no cell changed (a
+    // re-stamp with the same smiley is no step).
+    static std::unique_ptr<StampCommand> make(TProjectGrid &grid, std::vector<CellValue> writes,
+                                              QRect erased = QRect());
+    // A step already made: the changed cells, each with the value it held before (cells
+    // that hold that value again are left out); null when none is left.
+    static std::unique_ptr<StampCommand> done(TProjectGrid &grid, std::vector<CellValue> before);
 
     qsizetype byteSize() const override;
     std::unique_ptr<DrawingCommand> takeOver() override;

@@ -4,29 +4,27 @@
 #include "model/ModelListener.h"
 #include "model/SmileyIndex.h"
 
+#include <QPoint>
+#include <QRect>
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-// The grid column and row shown in the view's top-left cell (the scroll positions).
-struct ViewOrigin {
-    int column = 0;
-    int row = 0;
-};
-
-// A rectangle of view cells, inclusive at both ends, Left <= Right, Top <= Bottom.
-struct Selection {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-};
 
 // One grid cell by its storage index (y * 100 + x), and a value for it.
 struct CellValue {
     std::int32_t index;
     SmileyIndex value;
 };
+
+// Whether a grid cell (grid coordinates, which may lie anywhere) is one of the 100 x 100.
+constexpr bool inGrid(int x, int y) { return x >= 0 && x < GridSize && y >= 0 && y < GridSize; }
+inline bool inGrid(QPoint cell) { return inGrid(cell.x(), cell.y()); }
+constexpr int cellIndex(int x, int y) { return y * GridSize + x; }
+inline int cellIndex(QPoint cell) { return cellIndex(cell.x(), cell.y()); }
+inline QPoint cellAt(int index) { return {index % GridSize, index / GridSize}; }
+// The grid's own cells.
+inline QRect wholeGrid() { return {0, 0, GridSize, GridSize}; }
 
 class TProjectGrid {
 public:
@@ -35,24 +33,21 @@ public:
 
     TProjectGrid() { cells_.fill(EmptyCell); }
 
-    // Who hears of every change of the cells from now on (null: nobody).
-    void setListener(ModelListener *listener) { listener_.set(listener); }
+    // Who hears of every change of the cells from now on, after those added before.
+    void addListener(ModelListener *listener) { listeners_.add(listener); }
+    void removeListener(ModelListener *listener) { listeners_.remove(listener); }
 
     // Every cell empty; reported as cells replaced.
     void ClearGrid();
 
-    // Writes value into every grid cell the view rectangle covers under origin;
-    // view cells that fall beyond column or row 99 are skipped. Reports the grid
-    // cells covered, if any.
-    void StampSelection(const Selection &selection, ViewOrigin origin, SmileyIndex value);
-
-    // Calls visit(index) for each grid cell that StampSelection(selection, origin, ...)
-    // writes, column by column.
-    template <class Visit>
-    static void forEachCellUnder(const Selection &selection, ViewOrigin origin, Visit &&visit);
+    // Writes value into every cell of the rectangle (grid coordinates) that lies in the
+    // grid; the rest is skipped. Reports the cells covered, and the whole rectangle as
+    // erased when value draws nothing. The plain write, without a history.
+    void fill(QRect cells, SmileyIndex value);
 
     // x and y in 0..99.
     SmileyIndex Cell(int x, int y) const { return cells_[y * GridSize + x]; }
+    SmileyIndex Cell(QPoint cell) const { return Cell(cell.x(), cell.y()); }
 
     // Raw access for the project file: all 10,000 cells at once. Values are kept as
     // they are, including ones outside 0..16.
@@ -62,28 +57,17 @@ public:
 
     // Exchanges values with the grid: each listed cell takes the value beside it, which
     // becomes the cell's former value; doing it twice gives everything back. Indices in
-    // 0..9999, each at most once. Reports the rectangle around the listed cells.
-    void exchangeCells(std::vector<CellValue> &cells);
-    // The same for the whole grid, in place: reported as every cell changed (an undo
-    // shows as a stamp would), not as cells replaced.
+    // 0..9999, each at most once. Reports the changed cells, and erased as given (a
+    // rectangle written empty as a whole), also when nothing changed; nothing at all
+    // when both are empty.
+    void exchangeCells(std::vector<CellValue> &cells, QRect erased = QRect());
+    // The same for the whole grid, in place: reported as cells changed (an undo shows as
+    // a stamp would), not as cells replaced.
     void exchangeCells(Cells &cells);
 
 private:
     Cells cells_;
-    ListenerSlot listener_;
+    ListenerList listeners_;
 };
-
-template <class Visit>
-void TProjectGrid::forEachCellUnder(const Selection &selection, ViewOrigin origin, Visit &&visit)
-{
-    for (int c = selection.Left; c <= selection.Right; ++c) {
-        for (int r = selection.Top; r <= selection.Bottom; ++r) {
-            const int x = c + origin.column;
-            const int y = r + origin.row;
-            if (x >= 0 && x < GridSize && y >= 0 && y < GridSize)
-                visit(y * GridSize + x);
-        }
-    }
-}
 
 static_assert(sizeof(TProjectGrid::Cells) == GridCells * 4, "the grid is 10,000 32-bit cells and nothing else");

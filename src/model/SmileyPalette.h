@@ -19,8 +19,9 @@ public:
     // Starts with the built-in codes and pictures, and CurrentSmiley = EmptyCell.
     TSmileyPalette();
 
-    // Who hears of every replaced code or picture from now on (null: nobody).
-    void setListener(ModelListener *listener) { listener_.set(listener); }
+    // Who hears of every replaced code or picture from now on.
+    void addListener(ModelListener *listener) { listener_.add(listener); }
+    void removeListener(ModelListener *listener) { listener_.remove(listener); }
 
     // i in 0..15.
     const SmileyCode &Code(int i) const { return slots_[i].code; }
@@ -51,5 +52,5 @@ private:
     };
     std::array<Slot, SmileyCount> slots_;
     SmileyIndex current_ = EmptyCell;
-    ListenerSlot listener_;
+    ListenerList listener_;
 };

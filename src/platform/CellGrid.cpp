@@ -38,6 +38,8 @@ CellGrid::CellGrid(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted by paintEvent, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The cell under the pointer is reported also while no button is held.
+    setMouseTracking(true);
     autoScroll_.setInterval(AutoExtendMs);
     connect(&autoScroll_, &QTimer::timeout, this, &CellGrid::extendTowardPointer);
 }
@@ -119,6 +121,47 @@ void CellGrid::paintEvent(QPaintEvent *event)
     if (focused_ && cellArea(QRect(focusCell_, QSize(1, 1))).intersects(area))
         paintFocusRect(painter);
     painter.drawImage(area.topLeft(), canvas_.image(), area);
+    paintMarks(painter, area);
+}
+
+void CellGrid::paintMarks(QPainter &painter, const QRect &area) const
+{
+    if (!marks_.isEmpty()) {
+        QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
+        mark.setAlpha(110);
+        for (const QRect &cells : marks_)
+            painter.fillRect(cellArea(cells) & area, mark);
+    }
+    if (rowMark_ >= 0)
+        painter.fillRect(QRect(0, rowMark_ * CellPitch + CellPixels - 1, ViewPixels, 2) & area, Qt::red);
+}
+
+void CellGrid::setMarks(const QRegion &cells)
+{
+    const QRegion now = cells & AllCells;
+    if (now == marks_)
+        return;
+    for (const QRect &changed : now.xored(marks_))
+        update(cellArea(changed));
+    marks_ = now;
+}
+
+void CellGrid::setRowMark(int row)
+{
+    if (row < 0 || row >= ViewCells)
+        row = -1;
+    if (row == rowMark_)
+        return;
+    for (const int r : {rowMark_, row})
+        if (r >= 0)
+            update(cellArea(QRect(0, r, ViewCells, 1)));
+    rowMark_ = row;
+}
+
+QPoint CellGrid::cellUnder(QPoint pixel)
+{
+    const auto at = [](int p) { return p < 0 ? (p + 1) / CellPitch - 1 : p / CellPitch; };
+    return {at(pixel.x()), at(pixel.y())};
 }
 
 void CellGrid::paintCells(QPainter &painter, const QRect &area) const
@@ -165,22 +208,37 @@ void CellGrid::focusOutEvent(QFocusEvent *event)
 
 void CellGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
     const QPoint pixel = event->position().toPoint();
     const QPoint cell(cellAt(pixel.x()), cellAt(pixel.y()));
-    selecting_ = true;
-    pointer_ = pixel;
-    if (event->modifiers() & Qt::ShiftModifier)
-        setSelection(cell, focusCell_);
-    else
-        setSelection(cell, cell);
+    if (event->button() == Qt::LeftButton) {
+        selecting_ = true;
+        pointer_ = pixel;
+        if (event->modifiers() & Qt::ShiftModifier)
+            setSelection(cell, focusCell_);
+        else
+            setSelection(cell, cell);
+    }
+    lastPointerCell_ = cellUnder(pixel);
+    emit mousePressed(event->button(), cell);
 }
 
 void CellGrid::mouseMoveEvent(QMouseEvent *event)
 {
+    const QPoint pixel = event->position().toPoint();
     if (selecting_)
-        followPointer(event->position().toPoint());
+        followPointer(pixel);
+    const QPoint cell = cellUnder(pixel);
+    if (cell != lastPointerCell_) {
+        lastPointerCell_ = cell;
+        emit pointerMoved(cell, event->buttons());
+    }
+}
+
+void CellGrid::leaveEvent(QEvent *event)
+{
+    lastPointerCell_ = QPoint(-1000, -1000);
+    emit pointerLeft();
+    QWidget::leaveEvent(event);
 }
 
 void CellGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -190,7 +248,8 @@ void CellGrid::mouseReleaseEvent(QMouseEvent *event)
         selecting_ = false;
         autoScroll_.stop();
     }
-    emit mouseReleased(event->button());
+    const QPoint pixel = event->position().toPoint();
+    emit mouseReleased(event->button(), QPoint(cellAt(pixel.x()), cellAt(pixel.y())));
 }
 
 // A double click arrives as a second press: the release that follows is reported again,

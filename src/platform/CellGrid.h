@@ -2,7 +2,7 @@
 // canvas above the cells that only the program draws into.
 #pragma once
 
-#include "model/ProjectGrid.h"
+#include "model/SmileyIndex.h"
 #include "platform/Canvas.h"
 
 #include <QImage>
@@ -11,6 +11,14 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+
+// A rectangle of the control's cells, inclusive at both ends, Left <= Right, Top <= Bottom.
+struct Selection {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
 
 class CellGrid : public QWidget {
     Q_OBJECT
@@ -43,13 +51,31 @@ public:
     // (17 x 17 per cell), so the cells' areas tile the surface exactly.
     static QRect cellArea(QRect cells);
 
+    // Cells the program marks above everything (the cells a drag would change), in a
+    // translucent highlight; an empty region marks nothing.
+    void setMarks(const QRegion &cells);
+    const QRegion &marks() const { return marks_; }
+    // A line under one row of cells, in red (-1: none).
+    void setRowMark(int row);
+    int rowMark() const { return rowMark_; }
+
+    // The cell under a pixel of the surface, also outside the 25 x 25 cells.
+    static QPoint cellUnder(QPoint pixel);
+
     // The canvas as it stands (for tests and benchmarks).
     const QImage &canvas() const { return canvas_.image(); }
 
 signals:
     // The release of any mouse button over the grid, after the selection holds its
     // final rectangle. A double click reports two releases.
-    void mouseReleased(Qt::MouseButton button);
+    void mouseReleased(Qt::MouseButton button, QPoint cell);
+    // A press of any button on cell, after the selection took it (left button).
+    void mousePressed(Qt::MouseButton button, QPoint cell);
+    // The pointer moved onto another cell (it may lie outside the 25 x 25), with the
+    // buttons held.
+    void pointerMoved(QPoint cell, Qt::MouseButtons buttons);
+    // The pointer left the control.
+    void pointerLeft();
     // The control repainted these view cells itself, clearing the canvas there; what
     // the program drew in them is gone. One change may report several rectangles.
     void canvasCleared(QRect cells);
@@ -62,6 +88,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -76,6 +103,7 @@ private:
     void extendTowardPointer();
     void paintCells(QPainter &painter, const QRect &area) const;
     void paintFocusRect(QPainter &painter) const;
+    void paintMarks(QPainter &painter, const QRect &area) const;
 
     QPoint pointerCell_{0, 0};
     QPoint focusCell_{0, 0};
@@ -85,4 +113,7 @@ private:
     bool selecting_ = false; // the left button went down on the grid and is still held
     bool focused_ = false;
     int wheelAngle_ = 0; // wheel rotation not yet turned into whole steps
+    QRegion marks_;
+    int rowMark_ = -1;
+    QPoint lastPointerCell_{-1000, -1000};
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/ProjectGrid.h"
+#include "view/ViewCells.h"
 #include "model/SmileyPalette.h"
 #include "view/MaskedPictures.h"
 

@@ -3,9 +3,27 @@
 #pragma once
 
 #include "model/ProjectGrid.h"
+#include "platform/CellGrid.h"
 
 #include <QPoint>
 #include <QRect>
+
+// The grid column and row shown in the view's top-left cell (the scroll positions).
+struct ViewOrigin {
+    int column = 0;
+    int row = 0;
+};
+
+// The grid cells under a rectangle of view cells, in grid coordinates: exactly the view
+// rectangle moved by the origin, so it may reach past the grid's last column or row.
+inline QRect gridCellsUnder(const Selection &selection, ViewOrigin origin)
+{
+    return QRect(QPoint(selection.Left, selection.Top), QPoint(selection.Right, selection.Bottom))
+        .translated(origin.column, origin.row);
+}
+inline QPoint gridCellUnder(QPoint viewCell, ViewOrigin origin) { return viewCell + QPoint(origin.column, origin.row); }
+// The view cells showing a rectangle of grid cells (which may lie partly or wholly outside the view).
+inline QRect viewCellsOf(QRect gridCells, ViewOrigin origin) { return gridCells.translated(-origin.column, -origin.row); }
 
 // The pixel of the grid control's surface where view cell (c, r) starts.
 constexpr QPoint cellPixel(int c, int r) { return {c * CellPitch, r * CellPitch}; }

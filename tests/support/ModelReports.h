@@ -8,9 +8,18 @@
 struct ModelReports : ModelListener {
     QStringList lines;
 
-    void cellsChanged(QRect cells) override
+    static QString rect(QRect r)
     {
-        lines << QStringLiteral("cells %1,%2-%3,%4").arg(cells.left()).arg(cells.top()).arg(cells.right()).arg(cells.bottom());
+        return QStringLiteral("%1,%2-%3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+    }
+    void cellsChanged(const CellsChange &change) override
+    {
+        QString line = QStringLiteral("cells %1").arg(change.bounds.isEmpty() ? QStringLiteral("none") : rect(change.bounds));
+        if (!change.emptied.empty())
+            line += QStringLiteral(" emptied %1").arg(change.emptied.size());
+        if (!change.erased.isEmpty())
+            line += QStringLiteral(" erased %1").arg(rect(change.erased));
+        lines << line;
     }
     void cellsReplaced() override { lines << QStringLiteral("replaced"); }
     void pictureChanged(int i) override { lines << QStringLiteral("picture %1").arg(i); }

@@ -1,0 +1,78 @@
+// DrawingEditor: the one way the drawing changes. It owns the grid and its history; every
+// change (a stamp, a tool's cells, a paste, New, a load) is one undoable step.
+#pragma once
+
+#include "edit/DrawingHistory.h"
+#include "model/ProjectGrid.h"
+
+#include <QPoint>
+#include <QRect>
+
+#include <memory>
+#include <vector>
+
+// A block of cells placed with its top-left at a grid cell: each entry a cell relative to
+// that corner and its value.
+struct PlacedCell {
+    QPoint offset;
+    SmileyIndex value;
+};
+
+class DrawingEditor {
+public:
+    explicit DrawingEditor(qsizetype historyBound = DrawingHistory::DefaultByteBound) : history_(historyBound) {}
+    DrawingEditor(const DrawingEditor &) = delete;
+    DrawingEditor &operator=(const DrawingEditor &) = delete;
+
+    const TProjectGrid &grid() const { return grid_; }
+    // The grid itself, for writes that bypass the history: the start-up's first clear,
+    // and tests and benchmarks setting a drawing up. Everything else goes through the
+    // editor's own changes.
+    TProjectGrid &unrecordedGrid() { return grid_; }
+    // Listeners hear every change of the cells, in the order they were added.
+    void addListener(ModelListener *listener) { grid_.addListener(listener); }
+    void removeListener(ModelListener *listener) { grid_.removeListener(listener); }
+
+    // Writes value into every cell of the rectangle of grid cells that lies in the grid
+    // (the rest is skipped). Written with a value that draws nothing, the whole rectangle
+    // is reported erased, changed or not.
+    void StampSelection(QRect cells, SmileyIndex value);
+    // Writes value into the listed grid cells that lie in the grid (repeats allowed).
+    void paint(const std::vector<QPoint> &cells, SmileyIndex value);
+    // Writes each cell at corner + its offset, where that lies in the grid. Returns the
+    // number of cells that landed in the grid.
+    int place(QPoint corner, const std::vector<PlacedCell> &cells);
+
+    // While a stroke is open, writes are shown at once but make one step together,
+    // pushed when the stroke ends (none when nothing changed). Undo, redo, New and a
+    // load end an open stroke first.
+    void beginStroke();
+    void endStroke();
+    bool inStroke() const { return stroke_ != nullptr; }
+
+    // Every cell empty, as one step; false (no step) when the drawing was empty already.
+    bool New();
+    // The cells of a project replace the drawing as one step (always a step), and become
+    // the drawing there is nothing to save of.
+    void load(const TProjectGrid::Cells &cells);
+
+    void undo();
+    void redo();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    // The drawing as it stands is the one saved.
+    void setClean() { history_.setClean(); }
+    bool isClean() const { return history_.isClean(); }
+    const DrawingHistory &history() const { return history_; }
+
+private:
+    struct Stroke {
+        std::vector<CellValue> before;   // each touched cell once, with its value before the stroke
+        std::vector<bool> touched = std::vector<bool>(GridCells);
+    };
+    void write(std::vector<CellValue> writes, QRect erased = QRect());
+
+    TProjectGrid grid_;
+    DrawingHistory history_;
+    std::unique_ptr<Stroke> stroke_;
+};
