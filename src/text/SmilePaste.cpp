@@ -1,5 +1,6 @@
-// Reading pasted text: converted to Windows-1251 once, then matched code by code against
-// the codes grouped by their first byte, longest first.
+// Reading pasted text: the codes are turned into Unicode once, and the text is matched
+// as it is against them, grouped by their first character and longest first. A code in
+// Unicode holds only characters Windows-1251 has, so a character it lacks never matches.
 #include "text/SmilePaste.h"
 
 #include "text/AnsiText.h"
@@ -7,161 +8,138 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 namespace {
 
 struct Code {
-    const char *data;
+    const QChar *data;
     qsizetype size;
     SmileyIndex slot;
 };
 
-// The non-empty codes, each once (under its lowest slot), grouped by first byte and
-// longest first within a group, so the first match at a place is the one to read.
+// The non-empty codes, each once (under its lowest slot), grouped by the low byte of
+// their first character and longest first within a group, so the first match at a place
+// is the one to read.
 class CodeTable {
 public:
     explicit CodeTable(const TSmileyPalette &palette)
     {
         for (int i = 0; i < SmileyCount; ++i) {
             const SmileyCode &code = palette.Code(i);
-            const auto same = [&](const Code &c) { return QByteArrayView(c.data, c.size) == code; };
-            if (!code.isEmpty() && std::none_of(codes_.begin(), codes_.begin() + count_, same))
-                codes_[count_++] = {code.constData(), code.size(), i};
+            const auto same = [&](int slot) { return palette.Code(slot) == code; };
+            // A code holding a line break cannot lie within a line; left out, it cannot
+            // carry a match across one.
+            if (code.isEmpty() || code.contains('\r') || code.contains('\n')
+                || std::any_of(slotsSeen_.begin(), slotsSeen_.begin() + count_, same))
+                continue;
+            texts_[count_] = AnsiText::toUnicode(code);
+            codes_[count_] = {texts_[count_].constData(), texts_[count_].size(), i};
+            slotsSeen_[count_++] = i;
         }
         std::sort(codes_.begin(), codes_.begin() + count_, [](const Code &a, const Code &b) {
-            if (a.data[0] != b.data[0])
-                return firstByte(a) < firstByte(b);
+            if (group(a.data[0]) != group(b.data[0]))
+                return group(a.data[0]) < group(b.data[0]);
             return a.size != b.size ? a.size > b.size : a.slot < b.slot;
         });
         int k = 0;
-        for (int byte = 0; byte <= 256; ++byte) {
-            while (k < count_ && firstByte(codes_[k]) < byte)
+        for (int g = 0; g <= Groups; ++g) {
+            while (k < count_ && group(codes_[k].data[0]) < g)
                 ++k;
-            start_[byte] = std::uint8_t(k);
+            start_[g] = std::uint8_t(k);
         }
     }
 
-    // The longest code that bytes[0..size) starts with; size > 0.
-    const Code *longestAt(const char *bytes, qsizetype size) const
+    // The longest code that chars[0..size) starts with; size > 0.
+    const Code *longestAt(const QChar *chars, qsizetype size) const
     {
-        const unsigned char first = static_cast<unsigned char>(bytes[0]);
-        for (int k = start_[first]; k < start_[first + 1]; ++k) {
+        const int g = group(chars[0]);
+        for (int k = start_[g]; k < start_[g + 1]; ++k) {
             const Code &code = codes_[k];
-            if (code.size <= size && std::memcmp(code.data + 1, bytes + 1, size_t(code.size - 1)) == 0)
+            // The first and last characters turn most candidates down before the call.
+            if (code.size <= size && code.data[0] == chars[0] && code.data[code.size - 1] == chars[code.size - 1]
+                && std::memcmp(code.data, chars, size_t(code.size) * sizeof(QChar)) == 0)
                 return &code;
         }
         return nullptr;
     }
 
 private:
-    static unsigned char firstByte(const Code &code) { return static_cast<unsigned char>(code.data[0]); }
+    static constexpr int Groups = 256;
+    static int group(QChar c) { return c.unicode() % Groups; }
 
+    std::array<QString, SmileyCount> texts_;
+    std::array<int, SmileyCount> slotsSeen_{};
     std::array<Code, SmileyCount> codes_{};
     int count_ = 0;
-    std::array<std::uint8_t, 257> start_{}; // codes_[start_[b] .. start_[b + 1]) begin with byte b
+    std::array<std::uint8_t, Groups + 1> start_{}; // codes_[start_[g] .. start_[g + 1]) are group g's
 };
 
-// Where text holds a character Windows-1251 has no byte for, in order.
-std::vector<qsizetype> unrepresentable(const QString &text)
+bool isLineBreak(QChar c)
 {
-    std::vector<qsizetype> places;
-    const QChar *chars = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (chars[i].unicode() >= 0x80 && !AnsiText::isRepresentable(chars[i]))
-            places.push_back(i);
-    return places;
+    return c == u'\r' || c == u'\n';
 }
 
-// One pass over the text, line by line.
+// One pass over the text, line by line. No code holds a line break, so a match ends
+// within its line and the line's end is found where reading stops.
 class Reader {
 public:
-    Reader(const QString &text, const TSmileyPalette &palette)
-        : text_(text), bytes_(AnsiText::fromUnicode(text)), codes_(palette), bad_(unrepresentable(text))
-    {
-    }
+    Reader(const QString &text, const TSmileyPalette &palette) : text_(text), codes_(palette) {}
 
     SmilePaste read()
     {
         qsizetype at = 0;
         while (at < text_.size()) {
-            const qsizetype end = lineEnd(at);
             if (paste_.block.height() < MaxBlockSize)
-                readLine(at, end);
+                at = readLine(at);
             else
-                paste_.beyond += characters(at, end);
-            at = end + (QByteArrayView(bytes_).sliced(end).startsWith("\r\n") ? 2 : 1);
+                at = passLine(at);
+            if (at < text_.size()) // at a line break
+                at += text_.sliced(at).startsWith(u"\r\n") ? 2 : 1;
         }
         return paste_;
     }
 
 private:
-    // The first CR or LF at or after at, or the end of the text.
-    qsizetype lineEnd(qsizetype at) const
-    {
-        const char *from = bytes_.constData() + at;
-        const qsizetype left = bytes_.size() - at;
-        const void *lf = std::memchr(from, '\n', size_t(left));
-        const qsizetype beforeLf = lf ? static_cast<const char *>(lf) - from : left;
-        const void *cr = std::memchr(from, '\r', size_t(beforeLf));
-        return at + (cr ? static_cast<const char *>(cr) - from : beforeLf);
-    }
-
-    // The first unrepresentable place at or after at, or end.
-    qsizetype nextBad(qsizetype at, qsizetype end)
-    {
-        while (nextBad_ < bad_.size() && bad_[nextBad_] < at)
-            ++nextBad_;
-        return nextBad_ < bad_.size() ? std::min(bad_[nextBad_], end) : end;
-    }
-
-    void readLine(qsizetype at, qsizetype end)
+    // Reads a row from at to its line's end, and returns where that end is.
+    qsizetype readLine(qsizetype at)
     {
         std::vector<SmileyIndex> &row = paste_.block.rows.emplace_back();
-        while (at < end) {
-            const qsizetype stretch = nextBad(at, end);
-            // A stretch of representable characters, one byte each, that codes may span.
-            while (at < stretch && int(row.size()) < MaxBlockSize) {
-                if (const Code *code = codes_.longestAt(bytes_.constData() + at, stretch - at)) {
-                    row.push_back(code->slot);
-                    at += code->size;
-                } else {
-                    ++paste_.skipped;
-                    ++at;
-                }
-            }
+        const QChar *chars = text_.data();
+        const qsizetype end = text_.size();
+        while (at < end && !isLineBreak(chars[at])) {
             if (int(row.size()) == MaxBlockSize) {
-                paste_.beyond += characters(at, end);
+                at = passLine(at);
                 break;
             }
-            if (at < end) { // an unrepresentable character, both halves of a surrogate pair at once
-                at += isPair(at, end) ? 2 : 1;
+            if (const Code *code = codes_.longestAt(chars + at, end - at)) {
+                row.push_back(code->slot);
+                at += code->size;
+            } else {
+                at += step(at);
                 ++paste_.skipped;
             }
         }
         paste_.smileys += int(row.size());
+        return at;
     }
 
-    bool isPair(qsizetype at, qsizetype end) const
+    // Counts the characters from at to its line's end as beyond, and returns where that end is.
+    qsizetype passLine(qsizetype at)
     {
-        return at + 1 < end && text_[at].isHighSurrogate() && text_[at + 1].isLowSurrogate();
+        for (; at < text_.size() && !isLineBreak(text_[at]); at += step(at))
+            ++paste_.beyond;
+        return at;
     }
 
-    // Code points in text_[at..end).
-    int characters(qsizetype at, qsizetype end) const
+    // The units of the character at at: both halves of a surrogate pair at once.
+    qsizetype step(qsizetype at) const
     {
-        int count = 0;
-        for (; at < end; at += isPair(at, end) ? 2 : 1)
-            ++count;
-        return count;
+        return at + 1 < text_.size() && text_[at].isHighSurrogate() && text_[at + 1].isLowSurrogate() ? 2 : 1;
     }
 
-    const QString &text_;
-    const QByteArray bytes_;
+    const QStringView text_;
     const CodeTable codes_;
-    const std::vector<qsizetype> bad_;
-    std::size_t nextBad_ = 0;
     SmilePaste paste_;
 };
 
