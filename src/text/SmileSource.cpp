@@ -31,13 +31,15 @@ std::array<CodeSpan, SmileyCount> codeSpans(const TSmileyPalette &palette)
     return spans;
 }
 
-qsizetype textSize(const TProjectGrid &grid, int rows, const std::array<CodeSpan, SmileyCount> &codes)
+// The bytes the rows of cells take: their codes and a line break each.
+qsizetype textSize(const TProjectGrid &grid, QRect cells, const std::array<CodeSpan, SmileyCount> &codes)
 {
-    qsizetype size = qsizetype(rows) * qsizetype(sizeof LineBreak);
-    for (int i = 0; i < rows * GridSize; ++i) {
-        const SmileyIndex value = grid.cells()[i];
-        if (isSmiley(value))
-            size += codes[value].size;
+    qsizetype size = qsizetype(cells.height()) * qsizetype(sizeof LineBreak);
+    for (int y = cells.top(); y < cells.top() + cells.height(); ++y) {
+        const SmileyIndex *row = grid.cells().data() + y * GridSize;
+        for (int x = cells.left(); x < cells.left() + cells.width(); ++x)
+            if (isSmiley(row[x]))
+                size += codes[row[x]].size;
     }
     return size;
 }
@@ -48,22 +50,33 @@ char *append(char *out, const char *bytes, qsizetype size)
     return out + size;
 }
 
-} // namespace
-
-QByteArray BuildSmileSource(const TProjectGrid &grid, const TSmileyPalette &palette)
+// Every row of cells (which lies inside the grid; a height of 0 writes nothing), in one
+// buffer sized before it is filled.
+QByteArray writeRows(const TProjectGrid &grid, const TSmileyPalette &palette, QRect cells)
 {
     const auto codes = codeSpans(palette);
-    const int rows = exportedRows(grid);
-    QByteArray text(textSize(grid, rows, codes), Qt::Uninitialized);
+    QByteArray text(textSize(grid, cells, codes), Qt::Uninitialized);
     char *out = text.data();
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < GridSize; ++x) {
-            const SmileyIndex value = grid.Cell(x, y);
-            if (isSmiley(value))
-                out = append(out, codes[value].data, codes[value].size);
-        }
+    for (int y = cells.top(); y < cells.top() + cells.height(); ++y) {
+        const SmileyIndex *row = grid.cells().data() + y * GridSize;
+        for (int x = cells.left(); x < cells.left() + cells.width(); ++x)
+            if (isSmiley(row[x]))
+                out = append(out, codes[row[x]].data, codes[row[x]].size);
         out = append(out, LineBreak, sizeof LineBreak);
     }
     Q_ASSERT(out == text.constData() + text.size());
     return text;
+}
+
+} // namespace
+
+QByteArray BuildSmileSource(const TProjectGrid &grid, const TSmileyPalette &palette)
+{
+    return writeRows(grid, palette, QRect(0, 0, GridSize, exportedRows(grid)));
+}
+
+QByteArray BuildSmileSource(const TProjectGrid &grid, const TSmileyPalette &palette, QRect cells)
+{
+    const QRect inside = cells.intersected(QRect(0, 0, GridSize, GridSize));
+    return inside.isEmpty() ? QByteArray() : writeRows(grid, palette, inside);
 }

@@ -1,0 +1,119 @@
+// Copying, placing and the byte form of cell blocks.
+#include "text/CellBlock.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr qsizetype WordBytes = sizeof(std::int32_t);
+
+void appendWord(QByteArray &bytes, std::int32_t word)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + WordBytes);
+    qToLittleEndian(word, bytes.data() + at);
+}
+
+// Reads the byte form word by word, remembering whether it ran out.
+class WordReader {
+public:
+    explicit WordReader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    // The next word, or nothing when fewer than four bytes are left.
+    std::optional<std::int32_t> next()
+    {
+        if (bytes_.size() - at_ < WordBytes)
+            return std::nullopt;
+        const auto word = qFromLittleEndian<std::int32_t>(bytes_.data() + at_);
+        at_ += WordBytes;
+        return word;
+    }
+    qsizetype left() const { return bytes_.size() - at_; }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+};
+
+bool inRange(std::int32_t value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+int CellBlock::width() const
+{
+    std::size_t widest = 0;
+    for (const auto &row : rows)
+        widest = std::max(widest, row.size());
+    return int(widest);
+}
+
+CellBlock copyCells(const TProjectGrid &grid, QRect cells)
+{
+    const QRect inside = cells.intersected(QRect(0, 0, GridSize, GridSize));
+    CellBlock block;
+    if (inside.isEmpty())
+        return block;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const SmileyIndex *row = grid.cells().data() + y * GridSize;
+        block.rows.emplace_back(row + inside.left(), row + inside.right() + 1);
+    }
+    return block;
+}
+
+std::vector<CellValue> cellsAt(const CellBlock &block, QPoint topLeft)
+{
+    std::vector<CellValue> cells;
+    for (int r = 0; r < block.height(); ++r) {
+        const int y = topLeft.y() + r;
+        if (y < 0 || y >= GridSize)
+            continue;
+        const auto &row = block.rows[std::size_t(r)];
+        for (int c = 0; c < int(row.size()); ++c) {
+            const int x = topLeft.x() + c;
+            if (x >= 0 && x < GridSize)
+                cells.push_back({y * GridSize + x, row[std::size_t(c)]});
+        }
+    }
+    return cells;
+}
+
+QByteArray encodeCellBlock(const CellBlock &block)
+{
+    Q_ASSERT(inRange(block.height(), 1, MaxBlockSize) && inRange(block.width(), 1, MaxBlockSize));
+    QByteArray bytes;
+    appendWord(bytes, block.height());
+    for (const auto &row : block.rows) {
+        appendWord(bytes, std::int32_t(row.size()));
+        for (const SmileyIndex value : row)
+            appendWord(bytes, value);
+    }
+    return bytes;
+}
+
+std::optional<CellBlock> decodeCellBlock(QByteArrayView bytes)
+{
+    WordReader reader(bytes);
+    const auto height = reader.next();
+    if (!height || !inRange(*height, 1, MaxBlockSize))
+        return std::nullopt;
+    CellBlock block;
+    block.rows.resize(std::size_t(*height));
+    for (auto &row : block.rows) {
+        const auto length = reader.next();
+        // Checked against what is left before anything is allocated.
+        if (!length || !inRange(*length, 0, MaxBlockSize) || reader.left() < *length * WordBytes)
+            return std::nullopt;
+        row.resize(std::size_t(*length));
+        for (SmileyIndex &value : row)
+            value = *reader.next();
+    }
+    if (reader.left() != 0 || block.width() == 0)
+        return std::nullopt;
+    return block;
+}

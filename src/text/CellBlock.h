@@ -1,0 +1,50 @@
+// A block of grid cells on its way through the clipboard: copied from the drawing, read
+// from pasted text, and written back at another place.
+#pragma once
+
+#include "model/ProjectGrid.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+#include <vector>
+
+// Rows from the top, each a run of cells from the block's left edge. Rows may differ in
+// length: a row writes only the cells it has, and the grid keeps what lies right of them
+// (a line of pasted text ends where its text ends). A copied block's rows all have its
+// full width. Values are kept as they are, including ones outside 0..16.
+struct CellBlock {
+    std::vector<std::vector<SmileyIndex>> rows;
+
+    int height() const { return int(rows.size()); }
+    // The longest row's length.
+    int width() const;
+
+    friend bool operator==(const CellBlock &a, const CellBlock &b) { return a.rows == b.rows; }
+    friend bool operator!=(const CellBlock &a, const CellBlock &b) { return !(a == b); }
+};
+
+// The clipboard type of a block's byte form.
+inline constexpr char CellBlockMimeType[] = "application/x-pelmora-cells";
+// The most rows a block holds, and the most cells in a row: nothing beyond can land.
+inline constexpr int MaxBlockSize = GridSize;
+
+// The exact values of the grid cells in cells (grid columns and rows; the part beyond the
+// grid is left out, so the block is empty when cells misses the grid).
+CellBlock copyCells(const TProjectGrid &grid, QRect cells);
+
+// The grid cells block writes with its top-left cell on grid cell topLeft, as the
+// storage index and value of each, row by row; cells that land beyond the grid are left
+// out. Every index occurs at most once.
+std::vector<CellValue> cellsAt(const CellBlock &block, QPoint topLeft);
+
+// The byte form: 32-bit little-endian integers, the number of rows, then each row as its
+// length followed by its values. block has 1..100 rows of 0..100 cells, not all empty.
+QByteArray encodeCellBlock(const CellBlock &block);
+
+// The block of a byte form, or nothing unless bytes are exactly one: 1..100 rows, each
+// 0..100 cells long, at least one cell in all, no byte missing or left over.
+std::optional<CellBlock> decodeCellBlock(QByteArrayView bytes);
