@@ -7,6 +7,8 @@
 #include "storage/ProjectFile.h"
 #include "storage/TextFile.h"
 #include "text/AnsiText.h"
+#include "text/CellBlock.h"
+#include "text/SmilePaste.h"
 #include "text/SmileSource.h"
 #include "tools/BrushTool.h"
 #include "tools/FillTool.h"
@@ -736,14 +738,58 @@ void TfrmMain::cmdSaveCfgClick()
 
 // ---- The clipboard ----
 
+// The selected grid cells, as the smile source of exactly that rectangle for any other
+// program, and as the exact cells for a paste here.
 void TfrmMain::copyClick()
 {
+    guard([&] {
+        const QRect cells = view_->selection() & wholeGrid();
+        auto *data = new QMimeData;
+        data->setText(AnsiText::toUnicode(BuildSmileSource(editor_.grid(), Palette, cells)));
+        const CellBlock block = copyCells(editor_.grid(), cells);
+        if (block.height() > 0)
+            data->setData(QLatin1String(CellBlockMimeType), encodeCellBlock(block));
+        QGuiApplication::clipboard()->setMimeData(data);
+    });
 }
 
 void TfrmMain::cutClick()
 {
+    guard([&] {
+        copyClick();
+        editor_.StampSelection(view_->selection() & wholeGrid(), EmptyCell);
+    });
 }
 
+// Exact cells copied here come back as they were; any other text is read as smileys by
+// the current codes. Either lands with its top-left on the selection's, clipped at the
+// grid's edges, as one step.
 void TfrmMain::pasteClick()
 {
+    guard([&] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (!data)
+            return;
+        const QPoint corner = view_->selection().topLeft();
+        std::optional<CellBlock> exact;
+        if (data->hasFormat(QLatin1String(CellBlockMimeType)))
+            exact = decodeCellBlock(data->data(QLatin1String(CellBlockMimeType)));
+        if (exact) {
+            std::vector<CellValue> cells = cellsAt(*exact, corner);
+            const auto smileys = std::count_if(cells.begin(), cells.end(), [](CellValue c) { return isSmiley(c.value); });
+            editor_.writeCells(std::move(cells));
+            ui_.StatusBar->showMessage(QStringLiteral("Вставлено: %1 смайликов").arg(smileys));
+            return;
+        }
+        if (!data->hasText())
+            return;
+        const SmilePaste pasted = readSmileSource(data->text(), Palette);
+        std::vector<CellValue> cells = cellsAt(pasted.block, corner);
+        const int landed = int(cells.size());
+        editor_.writeCells(std::move(cells));
+        QString message = QStringLiteral("Вставлено: %1 смайликов").arg(landed);
+        if (pasted.skipped + pasted.beyond > 0)
+            message += QStringLiteral(", пропущено знаков: %1").arg(pasted.skipped + pasted.beyond);
+        ui_.StatusBar->showMessage(message);
+    });
 }

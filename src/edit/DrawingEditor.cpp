@@ -28,23 +28,6 @@ void DrawingEditor::paint(const std::vector<QPoint> &cells, SmileyIndex value)
     write(std::move(writes));
 }
 
-int DrawingEditor::place(QPoint corner, const std::vector<PlacedCell> &cells)
-{
-    std::vector<CellValue> writes;
-    writes.reserve(cells.size());
-    std::vector<bool> seen(GridCells);
-    for (const PlacedCell &cell : cells) {
-        const QPoint at = corner + cell.offset;
-        if (inGrid(at) && !seen[size_t(cellIndex(at))]) {
-            seen[size_t(cellIndex(at))] = true;
-            writes.push_back({cellIndex(at), cell.value});
-        }
-    }
-    const int landed = int(writes.size());
-    write(std::move(writes));
-    return landed;
-}
-
 void DrawingEditor::write(std::vector<CellValue> writes, QRect erased)
 {
     if (!stroke_) {

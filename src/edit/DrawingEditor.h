@@ -11,13 +11,6 @@
 #include <memory>
 #include <vector>
 
-// A block of cells placed with its top-left at a grid cell: each entry a cell relative to
-// that corner and its value.
-struct PlacedCell {
-    QPoint offset;
-    SmileyIndex value;
-};
-
 class DrawingEditor {
 public:
     explicit DrawingEditor(qsizetype historyBound = DrawingHistory::DefaultByteBound) : history_(historyBound) {}
@@ -39,9 +32,8 @@ public:
     void StampSelection(QRect cells, SmileyIndex value);
     // Writes value into the listed grid cells that lie in the grid (repeats allowed).
     void paint(const std::vector<QPoint> &cells, SmileyIndex value);
-    // Writes each cell at corner + its offset, where that lies in the grid. Returns the
-    // number of cells that landed in the grid.
-    int place(QPoint corner, const std::vector<PlacedCell> &cells);
+    // Writes each listed cell (storage indices, each at most once) with its value.
+    void writeCells(std::vector<CellValue> cells) { write(std::move(cells)); }
 
     // While a stroke is open, writes are shown at once but make one step together,
     // pushed when the stroke ends (none when nothing changed). Undo, redo, New and a

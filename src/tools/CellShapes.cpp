@@ -1,6 +1,7 @@
 // Lines and outlines of cells.
 #include "tools/CellShapes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 std::vector<QPoint> cellLine(QPoint from, QPoint to)
@@ -30,7 +31,9 @@ std::vector<QPoint> cellLine(QPoint from, QPoint to)
 
 std::vector<QPoint> cellOutline(QPoint corner, QPoint opposite)
 {
-    const QRect r = QRect(corner, opposite).normalized();
+    // Not QRect::normalized(), which is off by one for corners given in the wrong order.
+    const QRect r(QPoint(std::min(corner.x(), opposite.x()), std::min(corner.y(), opposite.y())),
+                  QPoint(std::max(corner.x(), opposite.x()), std::max(corner.y(), opposite.y())));
     std::vector<QPoint> cells;
     for (int x = r.left(); x <= r.right(); ++x) {
         cells.push_back({x, r.top()});
