@@ -156,6 +156,18 @@ TEST(CellBlockBytes, RoundTrip)
     EXPECT_EQ(encodeCellBlock({{{1, -2}, {}}}), words({2, 2, 1, -2, 0}));
 }
 
+TEST(CellBlockBytes, NoneForABlockTheFormCannotHold)
+{
+    const CellBlock blocks[] = {
+        {},
+        {{{}, {}}},
+        {Rows(101, {1})},
+        {{{1}, std::vector<SmileyIndex>(101, 1)}},
+    };
+    for (const CellBlock &block : blocks)
+        EXPECT_TRUE(encodeCellBlock(block).isEmpty()) << block.height() << " rows, " << block.width() << " wide";
+}
+
 TEST(CellBlockBytes, RejectsWhatIsNotExactlyABlock)
 {
     const QByteArray good = words({2, 2, 1, -2, 1, 3});

@@ -85,7 +85,8 @@ std::vector<CellValue> cellsAt(const CellBlock &block, QPoint topLeft)
 
 QByteArray encodeCellBlock(const CellBlock &block)
 {
-    Q_ASSERT(inRange(block.height(), 1, MaxBlockSize) && inRange(block.width(), 1, MaxBlockSize));
+    if (!inRange(block.height(), 1, MaxBlockSize) || !inRange(block.width(), 1, MaxBlockSize))
+        return QByteArray();
     QByteArray bytes;
     appendWord(bytes, block.height());
     for (const auto &row : block.rows) {

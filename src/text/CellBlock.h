@@ -42,7 +42,8 @@ CellBlock copyCells(const TProjectGrid &grid, QRect cells);
 std::vector<CellValue> cellsAt(const CellBlock &block, QPoint topLeft);
 
 // The byte form: 32-bit little-endian integers, the number of rows, then each row as its
-// length followed by its values. block has 1..100 rows of 0..100 cells, not all empty.
+// length followed by its values. Empty unless block has 1..100 rows of 0..100 cells, not
+// all empty (a copy of cells that miss the grid has nothing to put on the clipboard).
 QByteArray encodeCellBlock(const CellBlock &block);
 
 // The block of a byte form, or nothing unless bytes are exactly one: 1..100 rows, each

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,7 +98,7 @@ public:
             if (at < text_.size()) // at a line break
                 at += text_.sliced(at).startsWith(u"\r\n") ? 2 : 1;
         }
-        return paste_;
+        return std::move(paste_);
     }
 
 private:
