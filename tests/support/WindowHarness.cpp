@@ -31,6 +31,20 @@ void WindowHarness::drag(QPoint fromCell, QPoint toCell, Qt::MouseButton button)
     QTest::mouseRelease(ui().StringGrid, button, {}, to);
 }
 
+void WindowHarness::stroke(const std::vector<QPoint> &cells, Qt::MouseButton button)
+{
+    QTest::mousePress(ui().StringGrid, button, {}, centre(cells.front().x(), cells.front().y()));
+    for (size_t i = 1; i < cells.size(); ++i)
+        QTest::mouseMove(ui().StringGrid, centre(cells[i].x(), cells[i].y()));
+    QTest::mouseRelease(ui().StringGrid, button, {}, centre(cells.back().x(), cells.back().y()));
+}
+
+void WindowHarness::key(int key, Qt::KeyboardModifiers modifiers)
+{
+    ui().StringGrid->setFocus();
+    QTest::keyClick(ui().StringGrid, Qt::Key(key), modifiers);
+}
+
 QImage WindowHarness::canvasCell(int c, int r) const
 {
     return ui().StringGrid->canvas().copy(c * CellPitch, r * CellPitch, CellPixels, CellPixels);

@@ -32,6 +32,11 @@ struct WindowHarness {
     // Press on one view cell, move to the other and release there.
     void drag(QPoint fromCell, QPoint toCell, Qt::MouseButton button = Qt::LeftButton);
     void click(QPoint cell, Qt::MouseButton button = Qt::LeftButton) { drag(cell, cell, button); }
+    // Press on the first view cell, move over the others in turn (jumping, as a fast
+    // pointer does) and release on the last.
+    void stroke(const std::vector<QPoint> &cells, Qt::MouseButton button = Qt::LeftButton);
+    // A key typed while the grid has the focus.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // A pick of slot and a click on one view cell.
     void stamp(SmileyIndex slot, QPoint cell)
     {

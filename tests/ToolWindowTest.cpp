@@ -1,0 +1,240 @@
+// The tools, the menu, the palette keys and the clipboard in the real window, driven by
+// real mouse and key events.
+#include "support/WindowHarness.h"
+#include "text/AnsiText.h"
+#include "text/CellBlock.h"
+#include "text/SmileSource.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+// The menu bar's menus and their items, with their first key, as the user sees them.
+QStringList menuLines(QMenuBar *bar)
+{
+    QStringList lines;
+    for (QAction *menu : bar->actions()) {
+        lines << menu->text();
+        for (QAction *item : menu->menu()->actions())
+            if (!item->isSeparator())
+                lines << QStringLiteral("  %1 %2").arg(item->text(), item->shortcut().toString());
+    }
+    return lines;
+}
+
+QAction *item(QMenuBar *bar, const QString &text)
+{
+    for (QAction *menu : bar->actions())
+        for (QAction *a : menu->menu()->actions())
+            if (a->text() == text)
+                return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
+{
+    WindowHarness h;
+    EXPECT_EQ(menuLines(h.ui().MenuBar),
+              QStringList({"Файл", "  Новый Ctrl+N", "  Загрузить… Ctrl+O", "  Сохранить Ctrl+S", "  Выход Ctrl+Q",
+                           "Правка", "  Отменить Ctrl+Z", "  Повторить Ctrl+Shift+Z", "  Вырезать Ctrl+X",
+                           "  Копировать Ctrl+C", "  Вставить Ctrl+V", "Инструменты", "  Прямоугольник R",
+                           "  Кисть B", "  Линия L", "  Рамка O", "  Заливка F", "Справка", "  О программе ",
+                           "  О Qt "}));
+    QAction *undo = item(h.ui().MenuBar, QStringLiteral("Отменить"));
+    QAction *redo = item(h.ui().MenuBar, QStringLiteral("Повторить"));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    h.stamp(2, {1, 1});
+    EXPECT_TRUE(undo->isEnabled());
+    h.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(h.grid().Cell(1, 1), EmptyCell);
+
+    // One tool checked at a time, the rectangle first; the status bar names it.
+    const auto checked = [&] {
+        QStringList names;
+        for (QAction *a : h.ui().actTools)
+            if (a->isChecked())
+                names << a->text();
+        return names;
+    };
+    EXPECT_EQ(checked(), QStringList({"Прямоугольник"}));
+    h.key(Qt::Key_F);
+    EXPECT_EQ(checked(), QStringList({"Заливка"}));
+    EXPECT_EQ(h.ui().lblTool->text(), QStringLiteral("Заливка"));
+
+    // "Выход" closes through the question, here answered "Отмена".
+    h.stamp(3, {0, 0});
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::Cancel);
+    h.key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(h.script->unsavedQuestions, 1);
+    EXPECT_TRUE(h.window.isVisible());
+}
+
+TEST(ToolsInTheWindow, AFastBrushStrokeLeavesNoGapsShowsAsItGoesAndIsOneStep)
+{
+    WindowHarness h;
+    h.ui().sbHor->setValue(10); // grid cell = view cell + (10, 0)
+    h.pick(6);
+    h.key(Qt::Key_B);
+    QTest::mousePress(h.ui().StringGrid, Qt::LeftButton, {}, WindowHarness::centre(2, 3));
+    QTest::mouseMove(h.ui().StringGrid, WindowHarness::centre(12, 3)); // one jump of ten cells
+    for (int x = 12; x <= 22; ++x)
+        EXPECT_EQ(h.grid().Cell(x, 3), 6) << "painted while the button is still held, cell " << x;
+    QTest::mouseRelease(h.ui().StringGrid, Qt::LeftButton, {}, WindowHarness::centre(12, 3));
+    EXPECT_EQ(h.grid().Cell(11, 3), EmptyCell);
+    h.tick();
+    EXPECT_EQ(h.canvasCell(5, 3), CanvasCell::masked(transparentBackground(h.palette().Picture(6).corner())));
+
+    // The right button erases, and the erased cells are blank at once.
+    h.stroke({{4, 3}, {6, 3}}, Qt::RightButton);
+    for (int c = 4; c <= 6; ++c) {
+        EXPECT_EQ(h.grid().Cell(10 + c, 3), EmptyCell);
+        EXPECT_EQ(h.canvasCell(c, 3), CanvasCell::blank()) << c;
+    }
+    h.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().Cell(15, 3), 6);
+    h.key(Qt::Key_Z, Qt::ControlModifier);
+    for (int x = 12; x <= 22; ++x)
+        EXPECT_EQ(h.grid().Cell(x, 3), EmptyCell) << "the whole stroke undone at once";
+}
+
+TEST(ToolsInTheWindow, LineAndFillWithTheRightButtonEmptyAndTheLineIsHighlightedWhileDragging)
+{
+    WindowHarness h;
+    h.pick(1);
+    h.drag({0, 0}, {9, 9}); // a 10 x 10 block with the rectangle
+    h.tick();
+    h.key(Qt::Key_L);
+    QTest::mousePress(h.ui().StringGrid, Qt::RightButton, {}, WindowHarness::centre(0, 0));
+    QTest::mouseMove(h.ui().StringGrid, WindowHarness::centre(4, 4));
+    EXPECT_EQ(h.ui().StringGrid->marks(), QRegion(QRect(0, 0, 1, 1)) + QRect(1, 1, 1, 1) + QRect(2, 2, 1, 1)
+                                              + QRect(3, 3, 1, 1) + QRect(4, 4, 1, 1));
+    EXPECT_EQ(h.grid().Cell(2, 2), 1) << "nothing changes before the release";
+    QTest::mouseRelease(h.ui().StringGrid, Qt::RightButton, {}, WindowHarness::centre(4, 4));
+    EXPECT_TRUE(h.ui().StringGrid->marks().isEmpty());
+    for (int i = 0; i <= 4; ++i) {
+        EXPECT_EQ(h.grid().Cell(i, i), EmptyCell);
+        EXPECT_EQ(h.canvasCell(i, i), CanvasCell::blank());
+    }
+    EXPECT_EQ(h.grid().Cell(5, 5), 1);
+
+    h.key(Qt::Key_F);
+    h.click({9, 0}, Qt::RightButton);
+    EXPECT_EQ(h.grid().Cell(9, 9), EmptyCell);
+    EXPECT_EQ(h.grid().Cell(1, 0), EmptyCell);
+    EXPECT_EQ(h.canvasCell(9, 9), CanvasCell::blank());
+    h.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().Cell(9, 9), 1);
+    EXPECT_EQ(h.grid().Cell(0, 0), EmptyCell) << "the line stays";
+}
+
+TEST(ToolsInTheWindow, SpaceAndThePaletteKeysDrawWithoutAMouse)
+{
+    WindowHarness h;
+    EXPECT_EQ(h.palette().CurrentSmiley(), EmptyCell);
+    h.key(Qt::Key_BracketRight);
+    EXPECT_EQ(h.palette().CurrentSmiley(), 0) << "after the eraser comes the first smiley";
+    h.key(Qt::Key_BracketLeft);
+    h.key(Qt::Key_BracketLeft);
+    EXPECT_EQ(h.palette().CurrentSmiley(), 15);
+    h.key(Qt::Key_0);
+    EXPECT_EQ(h.palette().CurrentSmiley(), EmptyCell);
+    h.key(Qt::Key_5);
+    EXPECT_EQ(h.palette().CurrentSmiley(), 4);
+    EXPECT_EQ(h.ui().Cur->picture(), h.palette().Picture(4).corner());
+
+    // A frame over the selection from (1, 1) to (3, 3), made with the keys alone.
+    h.key(Qt::Key_O);
+    h.key(Qt::Key_Home);
+    h.key(Qt::Key_Right);
+    h.key(Qt::Key_Down);
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    h.key(Qt::Key_Down, Qt::ShiftModifier);
+    h.key(Qt::Key_Down, Qt::ShiftModifier);
+    h.key(Qt::Key_Space);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            EXPECT_EQ(h.grid().Cell(x, y), x == 2 && y == 2 ? EmptyCell : 4) << x << "," << y;
+    EXPECT_EQ(h.grid().Cell(0, 0), EmptyCell);
+}
+
+TEST(Clipboard, CopyAndPasteWithinTheEditorAreExactAndTextGoesOutAsTheSmileSource)
+{
+    WindowHarness h;
+    h.grid().fill({0, 0, 2, 1}, 3);
+    h.grid().fill({2, 0, 1, 1}, 21); // a value from a broken file, kept exactly
+    h.grid().fill({0, 1, 3, 1}, 7);
+    // Selected with the keys: a drag would stamp the selection on its release.
+    h.key(Qt::Key_Home);
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    h.key(Qt::Key_Down, Qt::ShiftModifier);
+    h.key(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasFormat(QLatin1String(CellBlockMimeType)));
+    const QByteArray code3 = h.palette().Code(3), code7 = h.palette().Code(7);
+    EXPECT_EQ(data->text(), AnsiText::toUnicode(code3 + code3 + "\r\n" + code7 + code7 + code7 + "\r\n"));
+
+    h.ui().sbVer->setValue(50); // the selection's top-left is now grid cell (0, 50)
+    h.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().Cell(0, 50), 3);
+    EXPECT_EQ(h.grid().Cell(2, 50), 21);
+    EXPECT_EQ(h.grid().Cell(2, 51), 7);
+    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Вставлено: 5 смайликов"));
+    h.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().Cell(0, 50), EmptyCell) << "the paste is one step";
+
+    // Cut: copied, then emptied as one step.
+    h.ui().sbVer->setValue(0);
+    h.key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().Cell(1, 1), EmptyCell);
+    EXPECT_EQ(h.canvasCell(1, 1), CanvasCell::blank());
+    h.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().Cell(1, 1), 7);
+}
+
+TEST(Clipboard, PlainTextPastesAsSmileysByTheCurrentCodes)
+{
+    WindowHarness h;
+    h.palette().SetCode(0, ":a");
+    h.palette().SetCode(1, ":ab");
+    h.click({4, 4});
+    QApplication::clipboard()->setText(QStringLiteral(":ab:a?:a\r\n\n:a:ab"));
+    h.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(h.grid().Cell(4, 4), 1);
+    EXPECT_EQ(h.grid().Cell(5, 4), 0);
+    EXPECT_EQ(h.grid().Cell(6, 4), 0);
+    EXPECT_EQ(h.grid().Cell(7, 4), EmptyCell);
+    EXPECT_EQ(h.grid().Cell(4, 5), EmptyCell) << "an empty line writes nothing";
+    EXPECT_EQ(h.grid().Cell(4, 6), 0);
+    EXPECT_EQ(h.grid().Cell(5, 6), 1);
+    EXPECT_TRUE(h.ui().StatusBar->currentMessage().startsWith(QStringLiteral("Вставлено: 5 смайликов")))
+        << h.ui().StatusBar->currentMessage().toStdString();
+    EXPECT_TRUE(h.ui().StatusBar->currentMessage().contains(QLatin1String("1")));
+}
+
+TEST(StatusBar, TheCellUnderThePointerInGridCells)
+{
+    WindowHarness h;
+    h.ui().sbHor->setValue(30);
+    h.ui().sbVer->setValue(5);
+    QTest::mouseMove(h.ui().StringGrid, WindowHarness::centre(2, 3));
+    EXPECT_EQ(h.ui().lblCell->text(), QStringLiteral("32, 8"));
+}
