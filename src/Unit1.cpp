@@ -757,7 +757,7 @@ void TfrmMain::cutClick()
 {
     guard([&] {
         copyClick();
-        editor_.StampSelection(view_->selection() & wholeGrid(), EmptyCell);
+        editor_.StampSelection(view_->selection(), EmptyCell);
     });
 }
 

@@ -137,7 +137,20 @@ struct Session {
         steps << QStringLiteral("load");
     }
 
-    // By the keys, with the grid focused. View cells whose picture went away turn blank at once.
+    // View cells whose picture a change took away turn blank at once.
+    void blankEmptied(const TProjectGrid::Cells &before)
+    {
+        const ViewOrigin origin = h.in.origin();
+        for (int c = 0; c < ViewCells; ++c)
+            for (int r = 0; r < ViewCells; ++r) {
+                const int x = origin.column + c, y = origin.row + r;
+                if (x < GridSize && y < GridSize && h.grid().Cell(x, y) != before[y * GridSize + x]
+                    && !isSmiley(h.grid().Cell(x, y)))
+                    reference.blank(QRect(c, r, 1, 1));
+            }
+    }
+
+    // By the keys, with the grid focused.
     void undoOrRedo()
     {
         const bool undo = below(2);
@@ -147,15 +160,44 @@ struct Session {
         else
             QTest::keyClick(ui().StringGrid, below(2) ? Qt::Key_Y : Qt::Key_Z,
                             below(2) ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-        const ViewOrigin origin = h.in.origin();
-        for (int c = 0; c < ViewCells; ++c)
-            for (int r = 0; r < ViewCells; ++r) {
-                const int x = origin.column + c, y = origin.row + r;
-                if (x < GridSize && y < GridSize && h.grid().Cell(x, y) != before[y * GridSize + x]
-                    && !isSmiley(h.grid().Cell(x, y)))
-                    reference.blank(QRect(c, r, 1, 1));
-            }
+        blankEmptied(before);
         steps << QLatin1String(undo ? "undo" : "redo");
+    }
+
+    // The brush, the line, the frame or the fill, with either button, a gesture over a
+    // few cells; then back to the rectangle.
+    void toolGesture()
+    {
+        const int keys[] = {Qt::Key_B, Qt::Key_L, Qt::Key_O, Qt::Key_F};
+        const int tool = below(4);
+        h.pick(below(5) == 0 ? EmptyCell : below(SmileyCount));
+        QTest::keyClick(ui().StringGrid, Qt::Key(keys[tool]));
+        std::vector<QPoint> path;
+        for (int n = 1 + below(4); n > 0; --n)
+            path.push_back(anyCell());
+        const Qt::MouseButton button = below(3) == 0 ? Qt::RightButton : Qt::LeftButton;
+        const TProjectGrid::Cells before = h.grid().cells();
+        h.stroke(path, button);
+        blankEmptied(before);
+        QTest::keyClick(ui().StringGrid, Qt::Key_R);
+        steps << QStringLiteral("tool %1 over %2 cells").arg(tool).arg(path.size());
+    }
+
+    // A copy of the selection, or a cut, pasted after the view or the selection moved.
+    void copyAndPaste()
+    {
+        const bool cut = below(3) == 0;
+        const Selection s = ui().StringGrid->selection();
+        const TProjectGrid::Cells before = h.grid().cells();
+        QTest::keyClick(ui().StringGrid, cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+        if (cut)
+            reference.blank(QRect(QPoint(s.Left, s.Top), QPoint(s.Right, s.Bottom)));
+        moveSelection();
+        const TProjectGrid::Cells beforePaste = h.grid().cells();
+        QTest::keyClick(ui().StringGrid, Qt::Key_V, Qt::ControlModifier);
+        blankEmptied(beforePaste);
+        steps << QLatin1String(cut ? "cut and paste" : "copy and paste");
+        (void)before;
     }
 
     // Pictures larger than a cell overlap their neighbours; sessions with them also go
@@ -258,6 +300,8 @@ struct Session {
         else if (roll < 60) load();
         else if (roll < 65) replacePicture();
         else if (roll < 73) undoOrRedo();
+        else if (roll < 79) toolGesture();
+        else if (roll < 82) copyAndPaste();
         else tick();
     }
 };
