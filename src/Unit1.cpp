@@ -777,7 +777,7 @@ void TfrmMain::pasteClick()
         if (exact) {
             std::vector<CellValue> cells = cellsAt(*exact, corner);
             const auto smileys = std::count_if(cells.begin(), cells.end(), [](CellValue c) { return isSmiley(c.value); });
-            editor_.writeCells(std::move(cells));
+            editor_.writeCells(cells);
             ui_.StatusBar->showMessage(QStringLiteral("Вставлено: %1 смайликов").arg(smileys));
             return;
         }
@@ -786,7 +786,7 @@ void TfrmMain::pasteClick()
         const SmilePaste pasted = readSmileSource(data->text(), Palette);
         std::vector<CellValue> cells = cellsAt(pasted.block, corner);
         const int landed = int(cells.size());
-        editor_.writeCells(std::move(cells));
+        editor_.writeCells(cells);
         QString message = QStringLiteral("Вставлено: %1 смайликов").arg(landed);
         if (pasted.skipped + pasted.beyond > 0)
             message += QStringLiteral(", пропущено знаков: %1").arg(pasted.skipped + pasted.beyond);

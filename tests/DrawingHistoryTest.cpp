@@ -161,8 +161,9 @@ TEST(StampCommand, StoresOnlyTheCellsItChanged)
             EXPECT_NE(old[cell.index], grid.cells()[cell.index]);
             EXPECT_EQ(cell.value, old[cell.index]) << "the value to go back to";
         }
+        // Many cells may be kept as a bit per grid cell and runs of values, when smaller.
         const qsizetype stored = qsizetype(c.changed * sizeof(CellValue));
-        EXPECT_GE(command->byteSize(), stored);
+        EXPECT_GE(command->byteSize(), std::min<qsizetype>(stored, GridCells / 8));
         EXPECT_LE(command->byteSize(), stored + 256);
     }
 }

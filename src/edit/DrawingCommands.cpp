@@ -1,6 +1,22 @@
 // Making the drawing's steps, and what each keeps in memory.
 #include "edit/DrawingCommands.h"
 
+#include <array>
+
+namespace {
+
+constexpr size_t BitWords = (GridCells + 63) / 64;
+
+// Working room for the bit form, reused from step to step: a fresh allocation would cost
+// its pages' first touch every time.
+std::vector<CellValue> &expanded()
+{
+    static std::vector<CellValue> cells;
+    return cells;
+}
+
+} // namespace
+
 void DrawingCommand::undo()
 {
     exchange();
@@ -14,16 +30,15 @@ void DrawingCommand::redo()
     pushed_ = true;
 }
 
-std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, std::vector<CellValue> writes, QRect erased)
+std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, const std::vector<CellValue> &writes,
+                                                 QRect erased)
 {
-    writes.erase(std::remove_if(writes.begin(), writes.end(),
-                                [&](const CellValue &w) { return grid.cells()[w.index] == w.value; }),
-                 writes.end());
-    grid.exchangeCells(writes, erased);
-    if (writes.empty())
+    std::vector<CellValue> &before = expanded();
+    before.clear();
+    grid.write(writes, before, erased);
+    if (before.empty())
         return nullptr;
-    writes.shrink_to_fit();
-    return std::unique_ptr<StampCommand>(new StampCommand(grid, std::move(writes)));
+    return std::unique_ptr<StampCommand>(new StampCommand(grid, before));
 }
 
 std::unique_ptr<StampCommand> StampCommand::done(TProjectGrid &grid, std::vector<CellValue> before)
@@ -33,18 +48,100 @@ std::unique_ptr<StampCommand> StampCommand::done(TProjectGrid &grid, std::vector
                  before.end());
     if (before.empty())
         return nullptr;
-    before.shrink_to_fit();
-    return std::unique_ptr<StampCommand>(new StampCommand(grid, std::move(before)));
+    return std::unique_ptr<StampCommand>(new StampCommand(grid, before));
+}
+
+
+StampCommand::StampCommand(TProjectGrid &grid, const std::vector<CellValue> &cells) : DrawingCommand(grid)
+{
+    store(cells);
+}
+
+void StampCommand::store(const std::vector<CellValue> &cells)
+{
+    const size_t listBytes = cells.size() * sizeof(CellValue);
+    if (listBytes <= BitWords * sizeof(quint64)) {
+        cells_ = cells;
+        return;
+    }
+    static std::array<SmileyIndex, GridCells> values;
+    std::vector<quint64> changed(BitWords);
+    for (const CellValue &cell : cells) {
+        changed[size_t(cell.index) / 64] |= quint64(1) << (cell.index % 64);
+        values[size_t(cell.index)] = cell.value;
+    }
+    std::vector<Run> runs;
+    for (size_t word = 0; word < BitWords; ++word)
+        for (quint64 bits = changed[word]; bits; bits &= bits - 1) {
+            const SmileyIndex value = values[word * 64 + size_t(__builtin_ctzll(bits))];
+            if (!runs.empty() && runs.back().value == value)
+                ++runs.back().count;
+            else
+                runs.push_back({value, 1});
+        }
+    if (BitWords * sizeof(quint64) + runs.size() * sizeof(Run) >= listBytes) {
+        cells_ = cells;
+        return;
+    }
+    runs.shrink_to_fit();
+    changed_ = std::move(changed);
+    runs_ = std::move(runs);
+}
+
+std::vector<CellValue> StampCommand::cells() const
+{
+    if (changed_.empty())
+        return cells_;
+    std::vector<CellValue> cells;
+    auto run = runs_.begin();
+    qint32 left = run->count;
+    for (size_t word = 0; word < BitWords; ++word)
+        for (quint64 bits = changed_[word]; bits; bits &= bits - 1) {
+            if (left == 0)
+                left = (++run)->count;
+            cells.push_back({qint32(word * 64 + size_t(__builtin_ctzll(bits))), run->value});
+            --left;
+        }
+    return cells;
+}
+
+void StampCommand::exchange()
+{
+    if (changed_.empty()) {
+        grid_.exchangeCells(cells_);
+        return;
+    }
+    std::vector<CellValue> &cells = expanded();
+    cells.clear();
+    auto run = runs_.begin();
+    qint32 left = run->count;
+    for (size_t word = 0; word < BitWords; ++word)
+        for (quint64 bits = changed_[word]; bits; bits &= bits - 1) {
+            if (left == 0)
+                left = (++run)->count;
+            cells.push_back({qint32(word * 64 + size_t(__builtin_ctzll(bits))), run->value});
+            --left;
+        }
+    grid_.exchangeCells(cells);
+    // The values taken back from the grid, again as runs in grid order.
+    runs_.clear();
+    for (const CellValue &cell : cells) {
+        if (!runs_.empty() && runs_.back().value == cell.value)
+            ++runs_.back().count;
+        else
+            runs_.push_back({cell.value, 1});
+    }
 }
 
 qsizetype StampCommand::byteSize() const
 {
-    return commandBytes<StampCommand>() + heapBytes(cells_.capacity() * sizeof(CellValue));
+    return commandBytes<StampCommand>() + heapBytes(cells_.capacity() * sizeof(CellValue))
+         + heapBytes(changed_.capacity() * sizeof(quint64)) + heapBytes(runs_.capacity() * sizeof(Run));
 }
 
 std::unique_ptr<DrawingCommand> StampCommand::takeOver()
 {
-    std::unique_ptr<StampCommand> copy(new StampCommand(grid_, std::move(cells_)));
+    std::unique_ptr<StampCommand> copy(new StampCommand(grid_, std::move(cells_), std::move(changed_), std::move(runs_)));
     return copy;
 }
 

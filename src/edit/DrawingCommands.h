@@ -54,10 +54,10 @@ private:
 // Cells written in place that changed at least one: the changed cells and their other values.
 class StampCommand final : public DrawingCommand {
 public:
-    // Writes the cells (indices each at most once) through TProjectGrid::exchangeCells,
-    // reporting erased with them, and returns the step, or null when no cell changed (a
-    // re-stamp with the same smiley is no step).
-    static std::unique_ptr<StampCommand> make(TProjectGrid &grid, std::vector<CellValue> writes,
+    // Writes the cells through TProjectGrid::write, reporting erased with them, and
+    // returns the step, or null when no cell changed (a re-stamp with the same smiley is
+    // no step).
+    static std::unique_ptr<StampCommand> make(TProjectGrid &grid, const std::vector<CellValue> &writes,
                                               QRect erased = QRect());
     // A step already made: the changed cells, each with the value it held before (cells
     // that hold that value again are left out); null when none is left.
@@ -67,13 +67,26 @@ public:
     std::unique_ptr<DrawingCommand> takeOver() override;
 
     // The changed cells, each with the value it does not hold now.
-    const std::vector<CellValue> &cells() const { return cells_; }
+    std::vector<CellValue> cells() const;
 
 private:
-    StampCommand(TProjectGrid &grid, std::vector<CellValue> cells) : DrawingCommand(grid), cells_(std::move(cells)) {}
-    void exchange() override { grid_.exchangeCells(cells_); }
+    // A run of equal values among the changed cells in grid order.
+    struct Run {
+        SmileyIndex value;
+        qint32 count;
+    };
 
-    std::vector<CellValue> cells_;
+    StampCommand(TProjectGrid &grid, const std::vector<CellValue> &cells);
+    StampCommand(TProjectGrid &grid, std::vector<CellValue> cells, std::vector<quint64> changed, std::vector<Run> runs)
+        : DrawingCommand(grid), cells_(std::move(cells)), changed_(std::move(changed)), runs_(std::move(runs)) {}
+    void exchange() override;
+    // Keeps cells in whichever form is smaller: as they are, or as a bit per grid cell
+    // with the values as runs in grid order. A fill of a large area is a few runs.
+    void store(const std::vector<CellValue> &cells);
+
+    std::vector<CellValue> cells_;  // the list form
+    std::vector<quint64> changed_;  // the bit form: which cells, GridCells bits
+    std::vector<Run> runs_;         // the bit form: their values
 };
 
 // A new whole drawing: New and a project load, made through TProjectGrid::replaceCells.

@@ -5,41 +5,41 @@
 
 void DrawingEditor::StampSelection(QRect cells, SmileyIndex value)
 {
-    std::vector<CellValue> writes;
+    std::vector<CellValue> &writes = scratch_;
+    writes.clear();
     const QRect covered = cells & wholeGrid();
-    writes.reserve(size_t(std::max(0, covered.width() * covered.height())));
     // Column by column, as the stamp has always gone; the order changes nothing written.
     for (int x = covered.left(); x <= covered.right(); ++x)
         for (int y = covered.top(); y <= covered.bottom(); ++y)
             writes.push_back({cellIndex(x, y), value});
-    write(std::move(writes), isSmiley(value) ? QRect() : cells);
+    write(writes, isSmiley(value) ? QRect() : cells);
 }
 
 void DrawingEditor::paint(const std::vector<QPoint> &cells, SmileyIndex value)
 {
-    std::vector<CellValue> writes;
-    writes.reserve(cells.size());
-    std::vector<bool> seen(GridCells);
+    std::vector<CellValue> &writes = scratch_;
+    writes.clear();
     for (const QPoint cell : cells)
-        if (inGrid(cell) && !seen[size_t(cellIndex(cell))]) {
-            seen[size_t(cellIndex(cell))] = true;
+        if (inGrid(cell))
             writes.push_back({cellIndex(cell), value});
-        }
-    write(std::move(writes));
+    write(writes);
 }
 
-void DrawingEditor::write(std::vector<CellValue> writes, QRect erased)
+void DrawingEditor::write(const std::vector<CellValue> &writes, QRect erased)
 {
     if (!stroke_) {
-        history_.push(StampCommand::make(grid_, std::move(writes), erased));
+        history_.push(StampCommand::make(grid_, writes, erased));
         return;
     }
-    for (const CellValue &w : writes)
-        if (!stroke_->touched[size_t(w.index)]) {
-            stroke_->touched[size_t(w.index)] = true;
-            stroke_->before.push_back({w.index, grid_.cells()[w.index]});
+    std::vector<CellValue> &before = strokeScratch_;
+    before.clear();
+    grid_.write(writes, before, erased);
+    // A cell keeps the value it had before the stroke, however often the stroke changed it.
+    for (const CellValue &b : before)
+        if (!stroke_->touched[size_t(b.index)]) {
+            stroke_->touched[size_t(b.index)] = true;
+            stroke_->before.push_back(b);
         }
-    grid_.exchangeCells(writes, erased);
 }
 
 void DrawingEditor::beginStroke()

@@ -33,7 +33,7 @@ public:
     // Writes value into the listed grid cells that lie in the grid (repeats allowed).
     void paint(const std::vector<QPoint> &cells, SmileyIndex value);
     // Writes each listed cell (storage indices, each at most once) with its value.
-    void writeCells(std::vector<CellValue> cells) { write(std::move(cells)); }
+    void writeCells(const std::vector<CellValue> &cells) { write(cells); }
 
     // While a stroke is open, writes are shown at once but make one step together,
     // pushed when the stroke ends (none when nothing changed). Undo, redo, New and a
@@ -62,9 +62,13 @@ private:
         std::vector<CellValue> before;   // each touched cell once, with its value before the stroke
         std::vector<bool> touched = std::vector<bool>(GridCells);
     };
-    void write(std::vector<CellValue> writes, QRect erased = QRect());
+    void write(const std::vector<CellValue> &writes, QRect erased = QRect());
 
     TProjectGrid grid_;
     DrawingHistory history_;
     std::unique_ptr<Stroke> stroke_;
+    // Working room reused from change to change: a fresh allocation would cost its
+    // pages' first touch every time.
+    std::vector<CellValue> scratch_;
+    std::vector<CellValue> strokeScratch_;
 };

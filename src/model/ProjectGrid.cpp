@@ -1,6 +1,7 @@
 // Filling, clearing and exchanging the drawing's cells, each reported to the listeners.
 #include "model/ProjectGrid.h"
 
+#include <algorithm>
 #include <utility>
 
 void TProjectGrid::ClearGrid()
@@ -26,11 +27,47 @@ void TProjectGrid::fill(QRect cells, SmileyIndex value)
     exchangeCells(writes, isSmiley(value) ? QRect() : cells);
 }
 
+namespace {
+
+// The rectangle around the cells a change touched, grown one cell at a time.
+struct Bounds {
+    int left = GridSize, top = GridSize, right = -1, bottom = -1;
+    void add(int index)
+    {
+        const int x = index % GridSize, y = index / GridSize;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    QRect rect() const { return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom)); }
+};
+
+} // namespace
+
+void TProjectGrid::write(const std::vector<CellValue> &writes, std::vector<CellValue> &before, QRect erased)
+{
+    CellsChange change;
+    change.erased = erased;
+    Bounds bounds;
+    for (const CellValue &w : writes) {
+        SmileyIndex &here = cells_[w.index];
+        if (here == w.value)
+            continue;
+        before.push_back({w.index, here});
+        here = w.value;
+        if (!isSmiley(w.value))
+            change.emptied.push_back(w.index);
+        bounds.add(w.index);
+    }
+    change.bounds = bounds.rect();
+    if (!change.bounds.isEmpty() || !erased.isEmpty())
+        listeners_.tell([&](ModelListener &l) { l.cellsChanged(change); });
+}
+
 void TProjectGrid::exchangeCells(std::vector<CellValue> &cells, QRect erased)
 {
     CellsChange change;
     change.erased = erased;
-    int left = GridSize, top = GridSize, right = -1, bottom = -1;
+    Bounds bounds;
     for (CellValue &cell : cells) {
         SmileyIndex &here = cells_[cell.index];
         if (here == cell.value)
@@ -38,19 +75,18 @@ void TProjectGrid::exchangeCells(std::vector<CellValue> &cells, QRect erased)
         std::swap(here, cell.value);
         if (!isSmiley(here))
             change.emptied.push_back(cell.index);
-        const int x = cell.index % GridSize, y = cell.index / GridSize;
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
+        bounds.add(cell.index);
     }
-    if (right >= 0)
-        change.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+    change.bounds = bounds.rect();
     if (!change.bounds.isEmpty() || !erased.isEmpty())
         listeners_.tell([&](ModelListener &l) { l.cellsChanged(change); });
 }
 
 void TProjectGrid::exchangeCells(Cells &cells)
 {
-    CellsChange change;
+    // Kept from report to report: a whole grid's emptied cells fill pages afresh otherwise.
+    static CellsChange change;
+    change.emptied.clear();
     change.bounds = wholeGrid();
     for (int i = 0; i < GridCells; ++i)
         if (cells[i] != cells_[i] && !isSmiley(cells[i]))

@@ -55,6 +55,12 @@ public:
     // Reported as cells replaced.
     void replaceCells(const Cells &cells);
 
+    // Writes each listed cell's value (storage indices in 0..9999; a cell listed twice
+    // must be given the same value both times) and appends to before every cell whose
+    // value changed, once, with its former value. Reports the changed cells, and erased
+    // as given, also when nothing changed; nothing at all when both are empty.
+    void write(const std::vector<CellValue> &writes, std::vector<CellValue> &before, QRect erased = QRect());
+
     // Exchanges values with the grid: each listed cell takes the value beside it, which
     // becomes the cell's former value; doing it twice gives everything back. Indices in
     // 0..9999, each at most once. Reports the changed cells, and erased as given (a

@@ -13,10 +13,16 @@ public:
     void release(DrawingEditor &editor, const ToolInput &in) override
     {
         if (paints(in.button))
-            editor.paint(floodRegion(editor.grid(), in.cell), valueFor(in));
+            fill(editor, in.cell, valueFor(in));
     }
-    void applyToSelection(DrawingEditor &editor, const ToolInput &in) override
+    void applyToSelection(DrawingEditor &editor, const ToolInput &in) override { fill(editor, in.current, in.smiley); }
+
+private:
+    void fill(DrawingEditor &editor, QPoint at, SmileyIndex value)
     {
-        editor.paint(floodRegion(editor.grid(), in.current), in.smiley);
+        floodRegion(editor.grid(), at, region_);
+        editor.paint(region_, value);
     }
+
+    std::vector<QPoint> region_; // kept from fill to fill, with its room
 };

@@ -7,6 +7,7 @@
 
 #include <vector>
 
-// The cells of the 4-connected region of grid cells holding the same
-// value as start, over the whole grid; empty when start lies outside the grid.
-std::vector<QPoint> floodRegion(const TProjectGrid &grid, QPoint start);
+// The cells of the 4-connected region of grid cells holding the same value as start,
+// over the whole grid, into region (emptied first, its room kept); none when start lies
+// outside the grid.
+void floodRegion(const TProjectGrid &grid, QPoint start, std::vector<QPoint> &region);
