@@ -111,6 +111,11 @@ TEST(SameFile, AReplaceKeepsWhatTheOldFileCarried)
              ASSERT_TRUE(run(QStringLiteral("setfacl -m u:65534:rw,g::r,m::rw '%1'").arg(f.target())));
          },
          none, false},
+        {"no ACL in a folder with a default ACL",
+         [](const Folder &f) {
+             ASSERT_TRUE(run(QStringLiteral("setfacl -d -m u:65534:rwx '%1'").arg(f.root())));
+         },
+         none, false},
         {"extended attributes",
          [](const Folder &f) {
              ASSERT_TRUE(run(QStringLiteral("setfattr -n user.origin -v archive '%1'").arg(f.target())));

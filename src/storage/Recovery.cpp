@@ -147,8 +147,11 @@ void Keeper::write(const Copy &copy)
 {
     if (lockFd_ < 0) {
         // Claimed before the copy exists, so no start ever sees it unheld.
-        if (!QDir().mkpath(folder()))
-            FileRunTime::raise(EACCES, folder() + QStringLiteral("/x"));
+        // Private: the drawings of whoever runs the program.
+        const QString recovery = folder();
+        if (!QDir().mkpath(recovery.left(recovery.lastIndexOf(QLatin1Char('/'))))
+            || (::mkdir(LocalName::encode(recovery).constData(), 0700) != 0 && errno != EEXIST))
+            FileRunTime::raise(errno ? errno : EACCES, recovery + QStringLiteral("/x"));
         const int fd = PosixFile::openFile(base_ + LockExtension, O_RDWR | O_CREAT, 0600);
         if (fd < 0)
             FileRunTime::raise(errno, LocalName::decode(base_ + LockExtension));

@@ -293,7 +293,8 @@ void writeOver(const QByteArray &target, QByteArrayView bytes, const ReplaceFail
 }
 
 // Copies target's extended attributes, its ACL among them (system.posix_acl_access),
-// onto fd; false when one of them cannot be set on the new file.
+// onto fd; false when one of them cannot be set on the new file. An ACL the new file
+// took from its folder's default ACL goes again when the old file had none.
 bool copyAttributes(const QByteArray &target, int fd)
 {
     QByteArray names;
@@ -325,6 +326,10 @@ bool copyAttributes(const QByteArray &target, int fd)
         if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
             return false;
     }
+    constexpr char AccessAcl[] = "system.posix_acl_access";
+    if (!names.split('\0').contains(AccessAcl) && ::fremovexattr(fd, AccessAcl) != 0 && errno != ENODATA
+        && errno != ENOTSUP)
+        return false;
     return true;
 }
 
