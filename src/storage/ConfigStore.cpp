@@ -86,7 +86,8 @@ void copyEntry(TConfigRecord &to, const TConfigRecord &from, int i)
 TConfigRecord configRecordFromBytes(QByteArrayView bytes)
 {
     TConfigRecord record;
-    std::memcpy(record.bytes.data(), bytes.data(), std::min<std::size_t>(std::size_t(bytes.size()), ConfigRecordSize));
+    if (!bytes.isEmpty()) // an empty view may have no data at all
+        std::memcpy(record.bytes.data(), bytes.data(), std::min<std::size_t>(std::size_t(bytes.size()), ConfigRecordSize));
     return record;
 }
 
