@@ -4,6 +4,7 @@
 #include "platform/QtTranslations.h"
 #include "storage/ConfigStore.h"
 #include "storage/ProjectFile.h"
+#include "storage/SafeWrite.h"
 #include "storage/UserFolder.h"
 #include "text/LocalName.h"
 #include "support/ConfFolder.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -130,6 +132,12 @@ TEST(CommandLine, ANameIsTheBytesItIs)
         ::closedir(dir);
     }
     EXPECT_EQ(entries, QList<QByteArray>{cp1251});
+
+    // An error that names the file shows it as a person would read it.
+    const QString missing = LocalName::decode(QFile::encodeName(start.root()) + "/missing/" + cp1251);
+    EXPECT_EQ(failureOf([&] { FileRunTime::replaceFile(missing, "x", FileRunTime::CreateFailure::CannotCreate); }),
+              QString("Cannot create file \"%1/missing/Проект.pmp\". %2")
+                  .arg(start.root(), FileRunTime::systemDescription(ENOENT)));
 }
 
 TEST(UserFolder, FirstStartCopiesTheBuiltInConfLaterStartsKeepTheUsers)
