@@ -14,8 +14,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <tuple>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -62,9 +66,28 @@ std::map<QByteArray, QByteArray> attributes(const QString &path)
     return found;
 }
 
-bool run(const QString &command)
+// An ACL in the form the system keeps it as an extended attribute: a version, then
+// (tag, permissions, id) entries in tag order.
+QByteArray acl(std::initializer_list<std::tuple<quint16, quint16, quint32>> entries)
 {
-    return std::system(command.toLocal8Bit().constData()) == 0;
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(2, bytes.data());
+    for (const auto &[tag, permissions, id] : entries) {
+        char entry[8];
+        qToLittleEndian<quint16>(tag, entry);
+        qToLittleEndian<quint16>(permissions, entry + 2);
+        qToLittleEndian<quint32>(id, entry + 4);
+        bytes.append(entry, 8);
+    }
+    return bytes;
+}
+constexpr quint16 UserObj = 0x01, User = 0x02, GroupObj = 0x04, Mask = 0x10, Other = 0x20;
+constexpr quint32 NoId = 0xFFFFFFFF;
+
+void setAttribute(const QString &path, const char *name, const QByteArray &value)
+{
+    ASSERT_EQ(::lsetxattr(local(path).constData(), name, value.constData(), size_t(value.size()), 0), 0)
+        << name << ": " << std::strerror(errno);
 }
 
 QStringList entries(const QString &folder)
@@ -108,18 +131,21 @@ TEST(SameFile, AReplaceKeepsWhatTheOldFileCarried)
     const Case cases[] = {
         {"ACL",
          [](const Folder &f) {
-             ASSERT_TRUE(run(QStringLiteral("setfacl -m u:65534:rw,g::r,m::rw '%1'").arg(f.target())));
+             // user::rw-, user:nobody:rw-, group::r--, mask::rw-, other::r--
+             setAttribute(f.target(), "system.posix_acl_access",
+                          acl({{UserObj, 6, NoId}, {User, 6, 65534}, {GroupObj, 4, NoId}, {Mask, 6, NoId}, {Other, 4, NoId}}));
          },
          none, false},
         {"no ACL in a folder with a default ACL",
          [](const Folder &f) {
-             ASSERT_TRUE(run(QStringLiteral("setfacl -d -m u:65534:rwx '%1'").arg(f.root())));
+             setAttribute(f.root(), "system.posix_acl_default",
+                          acl({{UserObj, 7, NoId}, {User, 7, 65534}, {GroupObj, 5, NoId}, {Mask, 7, NoId}, {Other, 5, NoId}}));
          },
          none, false},
         {"extended attributes",
          [](const Folder &f) {
-             ASSERT_TRUE(run(QStringLiteral("setfattr -n user.origin -v archive '%1'").arg(f.target())));
-             ASSERT_TRUE(run(QStringLiteral("setfattr -n user.empty '%1'").arg(f.target())));
+             setAttribute(f.target(), "user.origin", "archive");
+             setAttribute(f.target(), "user.empty", QByteArray());
          },
          none, false},
         {"another hard link",
