@@ -120,7 +120,15 @@ TEST(RecoveryCopy, OnlyCopiesNoRunningWindowHoldsAreOffered)
     ASSERT_EQ(offered.size(), 1);
     EXPECT_NE(offered[0], keeper.path());
     EXPECT_TRUE(sameCopy(Recovery::read(offered[0]), theirs));
-    Recovery::remove(offered[0]);
+    {
+        // While one start offers it, another does not, and no one claims a held copy.
+        const Recovery::Claim claim(offered[0]);
+        EXPECT_TRUE(claim);
+        EXPECT_EQ(Recovery::orphaned(), QStringList());
+        EXPECT_FALSE(Recovery::Claim(offered[0]));
+        EXPECT_FALSE(Recovery::Claim(keeper.path()));
+        Recovery::remove(offered[0]);
+    }
     EXPECT_EQ(Recovery::orphaned(), QStringList());
     EXPECT_EQ(QDir(home.recovery()).entryList(QDir::Files | QDir::Hidden).size(), 2); // mine and its lock
 

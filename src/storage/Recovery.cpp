@@ -125,6 +125,24 @@ void remove(const QString &path)
         ::unlink(lockName(name).constData());
 }
 
+Claim::Claim(const QString &path)
+{
+    const QByteArray name = LocalName::encode(path);
+    if (!name.endsWith(CopyExtension))
+        return;
+    const int fd = PosixFile::openFile(lockName(name), O_RDWR | O_CREAT, 0600);
+    if (fd >= 0 && PosixFile::tryLockExclusive(fd))
+        fd_ = fd;
+    else if (fd >= 0)
+        ::close(fd);
+}
+
+Claim::~Claim()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 Keeper::Keeper()
 {
     const QString name = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(

@@ -48,6 +48,21 @@ std::optional<Copy> read(const QString &path);
 // Removes the copy at path and its lock file.
 void remove(const QString &path);
 
+// A start's hold on an orphaned copy while it offers it, so that a second start at the
+// same moment does not offer it too: takes the copy's lock if no one holds it.
+class Claim {
+public:
+    explicit Claim(const QString &path);
+    ~Claim();
+    Claim(const Claim &) = delete;
+    Claim &operator=(const Claim &) = delete;
+    // Whether this start holds the copy now.
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 // The copy of one window: named when made, claimed (lock file made and locked) when
 // first written, held until destroyed. Left on the disk unless removed, which is how a
 // window that ends without a clean close leaves its drawing for the next start.
