@@ -1,6 +1,7 @@
 // The smile source export and the project file against their budgets, as ratios
-// measured in one run: export within 2x one memcpy of as many bytes, save and load
-// each against a plain write or read of the same 40,000 bytes done alongside. Their
+// measured in one run: export within 2x one memcpy of as many bytes, the save against
+// a plain durable write (write, fsync, rename) and the load against a plain read of
+// the same 40,000 bytes done alongside. Their
 // share of the 10 ms redraw tick shows too (aim: a tenth), but is no budget: it is
 // measured against a fixed time, which a busy machine's disk cannot promise.
 #include "text/SmileSource.h"
@@ -14,17 +15,23 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double TickSeconds = 0.010;
-// A safe save may cost at most twice a plain write of the same bytes (measured about
-// even: the rename costs what the truncation of a plain write does), and a load with
-// its checks and decoding twice a plain read; an fsync or a second pass would not fit.
-constexpr double SaveBudget = 2;
+// A save may cost at most 1.5 times the same durable steps done plainly: the bytes
+// written to a new file, flushed, renamed over the old file, and the folder flushed.
+// Against the least a durable write costs (write, flush, rename, without the folder's
+// flush) it is shown too, as save_per_write_flush_rename, but that is no budget: on a
+// journalling file system the folder's flush is a second journal commit, and it alone
+// makes the save about twice as slow as that reference.
+constexpr double SaveBudget = 1.5;
 constexpr double LoadBudget = 2;
 
 double secondsOf(const std::function<void()> &work)
@@ -100,20 +107,47 @@ void againstPlain(benchmark::State &state, const std::function<void()> &work, co
     Budget::check(state, budget, seconds / plainSeconds, limit);
 }
 
+// Writes bytes durably the plain way into dir: a new file, flushed, renamed over
+// plain.pmp, then (when flushFolder) the folder flushed.
+bool plainDurableWrite(const QTemporaryDir &dir, const QByteArray &bytes, bool flushFolder)
+{
+    QFile file(dir.filePath("plain.pmp.new"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fsync(file.handle()) != 0)
+        return false;
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(dir.filePath("plain.pmp")).constData()) != 0)
+        return false;
+    if (!flushFolder)
+        return true;
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    const bool flushed = folder >= 0 && ::fsync(folder) == 0;
+    ::close(folder);
+    return flushed;
+}
+
 void SaveProject(benchmark::State &state)
 {
     const QTemporaryDir dir;
     const QString path = dir.filePath("bench.pmp");
     const TProjectGrid grid = fullGrid();
     const QByteArray bytes = ProjectFile::encodeProject(grid.cells());
-    againstPlain(
-        state, [&] { ProjectFile::saveProject(path, grid); },
-        [&] {
-            QFile file(dir.filePath("plain.pmp"));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-                state.SkipWithError("cannot write the plain file");
-        },
-        "save_per_plain_write", SaveBudget);
+    double seconds = 0;
+    double plainSeconds = 0;
+    double withoutFolderSeconds = 0;
+    for (auto _ : state) {
+        const double once = secondsOf([&] { ProjectFile::saveProject(path, grid); });
+        bool written = true;
+        plainSeconds += secondsOf([&] { written = plainDurableWrite(dir, bytes, true); });
+        withoutFolderSeconds += secondsOf([&] { written = plainDurableWrite(dir, bytes, false) && written; });
+        if (!written)
+            state.SkipWithError("cannot write the plain file");
+        seconds += once;
+        state.SetIterationTime(once);
+    }
+    state.counters["per_tick"] = seconds / double(state.iterations()) / TickSeconds;
+    state.counters["save_per_write_flush_rename"] = seconds / withoutFolderSeconds;
+    Budget::check(state, "save_per_durable_write", seconds / plainSeconds, SaveBudget);
 }
 BENCHMARK(SaveProject)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -3,11 +3,9 @@
 #include "platform/CommandLine.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtTranslations.h"
-#include "storage/FileError.h"
 #include "storage/UserFolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QStandardPaths>
 
 static void nameApplication()
@@ -28,20 +26,20 @@ int main(int argc, char *argv[])
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral(PELMORA_ID));
     QtTranslations::install(app, QLocale());
-    // Before any change of folder: a relative name is the starting folder's.
-    const StartOptions options = readCommandLine(QApplication::arguments());
+    // Before any change of folder: a relative name is the starting folder's. The
+    // arguments as their bytes, after QApplication took its own out of argv.
+    const StartOptions options = readCommandLine(argumentsAsBytes(argc, argv));
 
     // One look everywhere, whatever the desktop; the dialogs share the window's font.
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setFont(TfrmMain::defaultFont());
     if (options.desktop) {
-        try {
-            const QString builtInConf = QApplication::applicationDirPath() + QStringLiteral("/" PELMORA_CONF_FROM_BIN);
-            QDir::setCurrent(UserFolder::prepare(
-                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), builtInConf));
-        } catch (const FileError &e) {
-            ErrorReport::showErrorBox(nullptr, e.text());
-        }
+        // Without its per-user folder the run says so once and keeps the built-in
+        // smileys; it never falls back to the conf of the folder it was started in.
+        const QString builtInConf = QApplication::applicationDirPath() + QStringLiteral("/" PELMORA_CONF_FROM_BIN);
+        if (const auto failure = UserFolder::enter(
+                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), builtInConf))
+            ErrorReport::showErrorBox(nullptr, *failure);
     }
     TfrmMain frmMain;
     QApplication::setWindowIcon(frmMain.windowIcon());

@@ -12,9 +12,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -330,6 +335,79 @@ TEST(ConfigStore, ARecordThatCannotBeWrittenIsReportedAndLeftAsItWas)
     EXPECT_EQ(outcome, "File access denied");
     EXPECT_EQ(folder.read(name), before);
     EXPECT_EQ(QDir(folder.confPath(QString())).entryList(QDir::Files | QDir::Hidden).size(), SmileyCount + 1);
+}
+
+// Two windows over one conf folder: each close keeps the codes the other changed, and a
+// slot both changed keeps the one written last.
+TEST(ConfigStore, TwoRunsOverOneConfKeepEachOthersEdits)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    struct Run {
+        TSmileyPalette palette;
+        TConfigRecord record;
+        ConfigStore store;
+    };
+    Run first, second;
+    for (Run *run : {&first, &second})
+        ASSERT_EQ(failureOf([&] { run->store.load(run->record, run->palette); }), NoError);
+    const auto codesOnDisk = [&] {
+        const TConfigRecord record = configRecordFromBytes(folder.read(QStringLiteral("configuration.pmc")));
+        QList<QByteArray> codes;
+        for (int i = 0; i < SmileyCount; ++i)
+            codes << entryCode(record, i);
+        return codes;
+    };
+    QList<QByteArray> expected = userCodes();
+
+    first.palette.SetCode(1, ":first:");
+    second.palette.SetCode(2, ":second:");
+    first.palette.SetCode(3, ":both, first:");
+    second.palette.SetCode(3, ":both, second:");
+    first.store.save(first.record, first.palette);
+    second.store.save(second.record, second.palette);
+    expected[1] = ":first:";
+    expected[2] = ":second:";
+    expected[3] = ":both, second:";
+    EXPECT_EQ(codesOnDisk(), expected);
+
+    // The first closes again, changing one more slot: the second's edits stay, and the
+    // slot both changed takes the first's code, written last.
+    first.palette.SetCode(4, ":first again:");
+    first.store.save(first.record, first.palette);
+    expected[3] = ":both, first:";
+    expected[4] = ":first again:";
+    EXPECT_EQ(codesOnDisk(), expected);
+}
+
+// The record is written under a lock on the conf folder: a save waits while another
+// run holds it, and so reads what that run wrote.
+TEST(ConfigStore, ASaveWaitsForTheLockOfAnotherRun)
+{
+    const ConfFolder folder;
+    fillConf(folder);
+    TSmileyPalette palette;
+    TConfigRecord record;
+    ConfigStore store;
+    store.load(record, palette);
+    palette.SetCode(0, ":mine:");
+
+    const int lock = ::open(QFile::encodeName(folder.confPath(QString())).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::thread saving([&] { store.save(record, palette); });
+    QThread::msleep(200);
+    // Still waiting: the other run writes its edit of slot 7 meanwhile.
+    EXPECT_EQ(entryCode(configRecordFromBytes(folder.read(QStringLiteral("configuration.pmc"))), 0), userCodes()[0]);
+    TConfigRecord theirs = configRecordFromBytes(folder.read(QStringLiteral("configuration.pmc")));
+    setEntryCode(theirs, 7, ":theirs:");
+    folder.write(QStringLiteral("configuration.pmc"), recordBytes(theirs));
+    ::close(lock);
+    saving.join();
+
+    const TConfigRecord saved = configRecordFromBytes(folder.read(QStringLiteral("configuration.pmc")));
+    EXPECT_EQ(entryCode(saved, 0), ":mine:");
+    EXPECT_EQ(entryCode(saved, 7), ":theirs:");
 }
 
 // The conf folder shipped for users to copy holds exactly what the program has built in.

@@ -1,12 +1,44 @@
 // The command line: the project to open and how the program was started.
 #include "platform/CommandLine.h"
 
+#include "text/LocalName.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// name made absolute against the current directory as the system reports it, so
+// neither side loses a byte.
+QString absoluteName(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(name);
+    QByteArray folder(4096, Qt::Uninitialized);
+    while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {
+        if (errno != ERANGE)
+            return QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + name);
+        folder.resize(folder.size() * 2);
+    }
+    folder.truncate(qsizetype(qstrlen(folder.constData())));
+    return QDir::cleanPath(LocalName::decode(folder) + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+QStringList argumentsAsBytes(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << LocalName::decode(argv[i]);
+    return arguments;
+}
 
 bool asksHelpOrVersion(const QStringList &arguments)
 {
@@ -43,6 +75,6 @@ StartOptions readCommandLine(const QStringList &arguments)
     StartOptions options;
     options.desktop = parser.isSet(desktop);
     if (!files.isEmpty() && !files.constFirst().isEmpty())
-        options.fileName = QFileInfo(files.constFirst()).absoluteFilePath();
+        options.fileName = absoluteName(files.constFirst());
     return options;
 }

@@ -3,6 +3,7 @@
 
 #include "storage/FileError.h"
 #include "storage/PosixFile.h"
+#include "text/LocalName.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -100,7 +101,7 @@ QImage decodeIntoZeroed(QByteArrayView bytes, const Layout &layout)
 
 [[noreturn]] void cannotOpen(const QString &path, int err)
 {
-    throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, FileRunTime::systemDescription(err)));
+    throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(LocalName::display(path), FileRunTime::systemDescription(err)));
 }
 
 } // namespace
@@ -123,7 +124,7 @@ QImage readPicture(const QString &path)
     int err = 0;
     {
         // Non-blocking, so a pipe put in place of a picture cannot stall the start-up.
-        const PosixFile::Descriptor fd(PosixFile::openFile(QFile::encodeName(path), O_RDONLY | O_NONBLOCK));
+        const PosixFile::Descriptor fd(PosixFile::openFile(LocalName::encode(path), O_RDONLY | O_NONBLOCK));
         if (fd.get() < 0)
             cannotOpen(path, errno);
         bytes = PosixFile::readUpTo(fd.get(), MaxFileBytes, err);

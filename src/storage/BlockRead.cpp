@@ -3,6 +3,7 @@
 
 #include "storage/FileError.h"
 #include "storage/PosixFile.h"
+#include "text/LocalName.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ QByteArray readBlock(const QString &path, qsizetype size)
 void readBlockInto(const QString &path, char *data, qsizetype size)
 {
     // Non-blocking so an empty pipe fails at once instead of freezing the program.
-    const PosixFile::Descriptor fd(PosixFile::openFile(QFile::encodeName(path), O_RDWR | O_NONBLOCK));
+    const PosixFile::Descriptor fd(PosixFile::openFile(LocalName::encode(path), O_RDWR | O_NONBLOCK));
     if (fd.get() < 0)
         raise(errno, path);
     int err = 0;

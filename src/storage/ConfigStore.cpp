@@ -6,11 +6,13 @@
 #include "storage/FileError.h"
 #include "storage/PosixFile.h"
 #include "storage/SafeWrite.h"
+#include "text/LocalName.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -30,7 +32,53 @@ QString underCurrentDirectory(const QString &tail)
     const QByteArray folder = PosixFile::currentDirectory(err);
     if (err)
         FileRunTime::raiseMissingFolder();
-    return QFile::decodeName(folder) + tail;
+    return LocalName::decode(folder) + tail;
+}
+
+bool &turnedOff()
+{
+    static bool off = false;
+    return off;
+}
+
+// The record on disk as it stands, missing bytes as zeros; nothing when it cannot be read.
+std::optional<TConfigRecord> recordOnDisk(const QString &path)
+{
+    const PosixFile::Descriptor fd(PosixFile::openFile(LocalName::encode(path), O_RDONLY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return std::nullopt;
+    int err = 0;
+    const QByteArray bytes = PosixFile::readUpTo(fd.get(), qint64(ConfigRecordSize), err);
+    if (err)
+        return std::nullopt;
+    return configRecordFromBytes(bytes);
+}
+
+// Holds the advisory lock on the conf folder for its lifetime, so that two runs closing
+// at once write one after the other, each after reading what the other wrote. A folder
+// that cannot be opened is not locked; the write that follows reports it.
+class FolderLock {
+public:
+    explicit FolderLock(const QString &recordPath)
+        : fd_(PosixFile::openFile(LocalName::encode(recordPath.left(recordPath.lastIndexOf('/') + 1)),
+                                  O_RDONLY | O_DIRECTORY))
+    {
+        if (fd_.get() >= 0)
+            PosixFile::lockExclusive(fd_.get());
+    }
+
+private:
+    PosixFile::Descriptor fd_;
+};
+
+bool sameEntry(const TConfigRecord &a, const TConfigRecord &b, int i)
+{
+    return entryCode(a, i) == entryCode(b, i);
+}
+
+void copyEntry(TConfigRecord &to, const TConfigRecord &from, int i)
+{
+    std::memcpy(to.bytes.data() + entryStart(i), from.bytes.data() + entryStart(i), ConfigEntrySize);
 }
 
 } // namespace
@@ -38,7 +86,8 @@ QString underCurrentDirectory(const QString &tail)
 TConfigRecord configRecordFromBytes(QByteArrayView bytes)
 {
     TConfigRecord record;
-    std::memcpy(record.bytes.data(), bytes.data(), std::min<std::size_t>(std::size_t(bytes.size()), ConfigRecordSize));
+    if (!bytes.isEmpty()) // an empty view may have no data at all
+        std::memcpy(record.bytes.data(), bytes.data(), std::min<std::size_t>(std::size_t(bytes.size()), ConfigRecordSize));
     return record;
 }
 
@@ -66,13 +115,30 @@ QString ConfigStore::picturePath(int slot)
     return underCurrentDirectory(QStringLiteral("/conf/%1.bmp").arg(slot + 1));
 }
 
+void ConfigStore::turnOffForThisRun()
+{
+    turnedOff() = true;
+}
+
+bool ConfigStore::isOff()
+{
+    return turnedOff();
+}
+
 void ConfigStore::load(TConfigRecord &record, TSmileyPalette &palette)
 {
+    if (isOff())
+        return;
+    std::array<SmileyCode, SmileyCount> codesBefore;
+    for (int i = 0; i < SmileyCount; ++i)
+        codesBefore[i] = palette.Code(i);
+    unchangedCodes_ = codesBefore;
+    const QString path = recordPath();
+    recordSeen_ = recordOnDisk(path);
+
     // Straight into the record: after a short read it keeps the bytes the file had, and
     // the save at close leaves them after each entry's code.
-    FileRunTime::readBlockInto(recordPath(), reinterpret_cast<char *>(record.bytes.data()), ConfigRecordSize);
-    for (int i = 0; i < SmileyCount; ++i)
-        codesWhenRead_[i] = palette.Code(i);
+    FileRunTime::readBlockInto(path, reinterpret_cast<char *>(record.bytes.data()), ConfigRecordSize);
     codesPending_ = true;
 
     for (int slot = 0; slot < SmileyCount; ++slot)
@@ -80,17 +146,33 @@ void ConfigStore::load(TConfigRecord &record, TSmileyPalette &palette)
 
     for (int i = 0; i < SmileyCount; ++i)
         palette.SetCode(i, entryCode(record, i));
+    for (int i = 0; i < SmileyCount; ++i)
+        (*unchangedCodes_)[i] = palette.Code(i);
     codesPending_ = false;
 }
 
-void ConfigStore::save(TConfigRecord &record, const TSmileyPalette &palette) const
+void ConfigStore::save(TConfigRecord &record, const TSmileyPalette &palette)
 {
-    // While the codes read are pending, a slot counts as edited when its code differs
-    // from the one it had when the record was read; only edited slots overwrite their
-    // entries. (Typing that same code back in cannot be told from leaving it alone, and
-    // keeps what the record held.) Otherwise every entry takes the code in force.
-    for (int i = 0; i < SmileyCount; ++i)
-        if (!codesPending_ || palette.Code(i) != codesWhenRead_[i])
+    if (isOff())
+        return;
+    const QString path = recordPath();
+    const FolderLock lock(path);
+    const std::optional<TConfigRecord> disk = recordOnDisk(path);
+    for (int i = 0; i < SmileyCount; ++i) {
+        const bool changed = !unchangedCodes_ || palette.Code(i) != (*unchangedCodes_)[i];
+        if (!changed && disk && (!recordSeen_ || !sameEntry(*disk, *recordSeen_, i))) {
+            // Another run edited this slot since this one read it.
+            copyEntry(record, *disk, i);
+            continue;
+        }
+        // While the codes read are pending, a slot counts as edited when its code
+        // differs from the one it had when the record was read; only edited slots
+        // overwrite their entries. (Typing that same code back in cannot be told from
+        // leaving it alone, and keeps what the record held.) Otherwise every entry takes
+        // the code in force.
+        if (!codesPending_ || changed)
             setEntryCode(record, i, palette.Code(i));
-    FileRunTime::replaceFile(recordPath(), QByteArrayView(record.bytes.data(), qsizetype(record.bytes.size())));
+    }
+    FileRunTime::replaceFile(path, QByteArrayView(record.bytes.data(), qsizetype(record.bytes.size())));
+    recordSeen_ = record;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 // The whole content of conf/configuration.pmc: sixteen 256-byte entries, entry i
 // holding slot i's code as a length byte and up to 255 Windows-1251 bytes; the rest
@@ -29,11 +30,20 @@ void setEntryCode(TConfigRecord &record, int i, const SmileyCode &code);
 // Loads and saves the conf folder, and remembers between the two what the load got
 // to: when the record was read but a picture failed, the codes read were never
 // applied, and the save must not overwrite them with built-in codes nobody chose.
+// It also remembers which codes this run changed and what the record held when it was
+// read, so that two runs sharing one conf folder keep each other's edits: a slot this
+// run did not change takes the code another run wrote meanwhile.
 class ConfigStore {
 public:
     // Paths under the current directory as it is at the moment of the call.
     static QString recordPath();
     static QString picturePath(int slot); // slot 0..15 -> conf/1.bmp..conf/16.bmp
+
+    // For a run without a usable conf folder (the per-user folder could not be made):
+    // from now on every load leaves the palette as it is and every save writes nothing,
+    // in any ConfigStore of the process.
+    static void turnOffForThisRun();
+    static bool isOff();
 
     // Reads the record into record, then pictures 1..16 into the palette as each is
     // read, then applies the codes. Raises FileError at the first failing step;
@@ -42,11 +52,19 @@ public:
 
     // Refreshes record's entries from the palette's codes and replaces the record file
     // whole (a failed save leaves the old file). Raises FileError on failure.
-    void save(TConfigRecord &record, const TSmileyPalette &palette) const;
+    // Done under an advisory lock on the conf folder (flock), with the record on disk
+    // read just before the write: a slot whose code this run did not change (its code
+    // is the one the last load applied or, where none was applied, the one it had
+    // before that load) and whose entry on disk differs from the one this run last
+    // read or wrote takes the entry on disk, another run's newer edit.
+    void save(TConfigRecord &record, const TSmileyPalette &palette);
 
 private:
     // Set while the record is read and its codes are not applied yet.
     bool codesPending_ = false;
-    // The palette's codes at the moment the record was read.
-    std::array<SmileyCode, SmileyCount> codesWhenRead_;
+    // The codes this run counts as unchanged: the palette's before the last load, then
+    // the ones that load applied; unset before any load, when every code counts as changed.
+    std::optional<std::array<SmileyCode, SmileyCount>> unchangedCodes_;
+    // The record as this run last read or wrote it; unset when none could be read.
+    std::optional<TConfigRecord> recordSeen_;
 };

@@ -1,6 +1,8 @@
 // The run-time's texts, chosen by the exact error number of the failing POSIX call.
 #include "storage/FileError.h"
 
+#include "text/LocalName.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,7 +41,7 @@ bool folderExists(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     struct stat st {};
-    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(LocalName::encode(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace PosixFile {
@@ -75,6 +76,36 @@ int writeAll(int fd, QByteArrayView bytes)
         left -= n;
     }
     return 0;
+}
+
+int syncFile(int fd)
+{
+    return retried([&] { return ::fsync(fd); }) == 0 ? 0 : errno;
+}
+
+int syncPath(const QByteArray &name)
+{
+    const Descriptor fd(openFile(name, O_RDONLY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return errno;
+    const int err = syncFile(fd.get());
+    return err == EINVAL ? 0 : err;
+}
+
+int syncFolderOf(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    return syncPath(slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash));
+}
+
+int lockExclusive(int fd)
+{
+    return retried([&] { return ::flock(fd, LOCK_EX); }) == 0 ? 0 : errno;
+}
+
+bool tryLockExclusive(int fd)
+{
+    return retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0;
 }
 
 } // namespace PosixFile

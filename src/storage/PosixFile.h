@@ -52,4 +52,19 @@ QByteArray currentDirectory(int &err);
 // with a write that makes no progress counted as a full disk.
 int writeAll(int fd, QByteArrayView bytes);
 
+// fsync(2) of fd; returns 0 or the error number.
+int syncFile(int fd);
+
+// Flushes the folder entry of name to the disk: fsync of the folder holding name (the
+// current directory for a name without a slash). A file system that cannot flush a
+// folder (EINVAL) counts as done. Returns 0 or the error number.
+int syncFolderOf(const QByteArray &name);
+// fsync of the file or folder name itself; 0 or the error number.
+int syncPath(const QByteArray &name);
+
+// flock(2): an exclusive advisory lock, waited for; 0 or the error number.
+int lockExclusive(int fd);
+// The same lock only if no one holds it now.
+bool tryLockExclusive(int fd);
+
 } // namespace PosixFile

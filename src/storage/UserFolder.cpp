@@ -1,12 +1,17 @@
 // The per-user folder a desktop start works in, so codes are kept wherever it starts from.
 #include "storage/UserFolder.h"
 
+#include "storage/ConfigStore.h"
 #include "storage/FileError.h"
+#include "storage/PosixFile.h"
+#include "text/LocalName.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,18 +19,18 @@ namespace {
 
 fs::path localPath(const QString &name)
 {
-    return fs::path(QFile::encodeName(name).toStdString());
+    return fs::path(LocalName::encode(name).toStdString());
 }
 
 QString displayName(const fs::path &path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+    return LocalName::decode(QByteArray::fromStdString(path.string()));
 }
 
 [[noreturn]] void cannotCreate(const fs::path &path, const std::error_code &error)
 {
     throw FileError(QStringLiteral("Cannot create folder \"%1\". %2")
-                        .arg(displayName(path), FileRunTime::systemDescription(error.value())));
+                        .arg(LocalName::display(displayName(path)), FileRunTime::systemDescription(error.value())));
 }
 
 // The codes are written back at close, whatever the installed files' modes were.
@@ -41,6 +46,27 @@ std::error_code addOwnerWrite(const fs::path &folder)
     return error;
 }
 
+std::error_code systemError(int err)
+{
+    return std::error_code(err, std::generic_category());
+}
+
+// Flushes every file and folder under folder, and folder itself, to the disk: the copy
+// is on the disk before its name says it is whole.
+std::error_code syncTree(const fs::path &folder)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (const int err = PosixFile::syncPath(QByteArray::fromStdString(it->path().string())))
+            return systemError(err);
+    }
+    if (error)
+        return error;
+    const int err = PosixFile::syncPath(QByteArray::fromStdString(folder.string()));
+    return err ? systemError(err) : std::error_code();
+}
+
 void copyConf(const fs::path &builtIn, const fs::path &folder)
 {
     const fs::path conf = folder / "conf";
@@ -53,7 +79,15 @@ void copyConf(const fs::path &builtIn, const fs::path &folder)
     if (!error)
         error = addOwnerWrite(partial);
     if (!error)
+        error = syncTree(partial);
+    if (!error)
         fs::rename(partial, conf, error);
+    if (!error) {
+        // Renamed, the copy is the user's; only the flush of its name can still fail.
+        if (const int err = PosixFile::syncFolderOf(QByteArray::fromStdString(conf.string())))
+            cannotCreate(conf, systemError(err));
+        return;
+    }
     if (error) {
         std::error_code ignored;
         fs::remove_all(partial, ignored);
@@ -69,7 +103,10 @@ QString UserFolder::prepare(const QString &dataHome, const QString &builtInConf)
 {
     const fs::path folder = localPath(dataHome) / "pelmora";
     std::error_code error;
-    fs::create_directories(folder, error);
+    if (fs::create_directories(folder, error) && !error) {
+        if (const int err = PosixFile::syncFolderOf(QByteArray::fromStdString(folder.string())))
+            error = systemError(err);
+    }
     if (error)
         cannotCreate(folder, error);
     if (!fs::is_directory(folder, error))
@@ -79,4 +116,18 @@ QString UserFolder::prepare(const QString &dataHome, const QString &builtInConf)
     if (!fs::exists(fs::symlink_status(folder / "conf", error)) && fs::is_directory(builtIn, error))
         copyConf(builtIn, folder);
     return displayName(folder);
+}
+
+std::optional<QString> UserFolder::enter(const QString &dataHome, const QString &builtInConf)
+{
+    try {
+        const QString folder = prepare(dataHome, builtInConf);
+        if (::chdir(LocalName::encode(folder).constData()) == 0)
+            return std::nullopt;
+        throw FileError(QStringLiteral("Cannot create folder \"%1\". %2")
+                            .arg(LocalName::display(folder), FileRunTime::systemDescription(errno)));
+    } catch (const FileError &e) {
+        ConfigStore::turnOffForThisRun();
+        return e.text();
+    }
 }

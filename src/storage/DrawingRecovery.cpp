@@ -1,0 +1,72 @@
+// The recovery copy written on a worker thread, at most a short delay after a change.
+#include "storage/DrawingRecovery.h"
+
+#include "storage/FileError.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+
+DrawingRecovery::DrawingRecovery(std::chrono::milliseconds delay, QObject *parent) : QObject(parent)
+{
+    copyPath_ = keeper_.path();
+    timer_.setSingleShot(true);
+    timer_.setInterval(delay);
+    connect(&timer_, &QTimer::timeout, this, &DrawingRecovery::writePending);
+    worker_.moveToThread(&thread_);
+    thread_.setObjectName(QStringLiteral("recovery"));
+    thread_.start(QThread::LowPriority);
+}
+
+DrawingRecovery::~DrawingRecovery()
+{
+    onWorker([] {}, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+template <typename Job>
+void DrawingRecovery::onWorker(Job job, Qt::ConnectionType type)
+{
+    QMetaObject::invokeMethod(&worker_, std::move(job), type);
+}
+
+void DrawingRecovery::markChanged(const TProjectGrid::Cells &cells, const QString &sourceName)
+{
+    pending_ = Recovery::Copy{cells, sourceName, QDateTime::currentDateTimeUtc()};
+    // Not restarted by later changes: a copy is never more than the delay behind.
+    if (!timer_.isActive())
+        timer_.start();
+}
+
+void DrawingRecovery::markClean()
+{
+    timer_.stop();
+    pending_.reset();
+    onWorker([this] { keeper_.remove(); });
+}
+
+void DrawingRecovery::removeCopy()
+{
+    markClean();
+}
+
+void DrawingRecovery::flushNow()
+{
+    timer_.stop();
+    writePending();
+    onWorker([] {}, Qt::BlockingQueuedConnection);
+}
+
+void DrawingRecovery::writePending()
+{
+    if (!pending_)
+        return;
+    onWorker([this, copy = std::move(*pending_)] {
+        try {
+            keeper_.write(copy);
+        } catch (const FileError &e) {
+            emit writeFailed(e.text());
+        }
+    });
+    pending_.reset();
+}
