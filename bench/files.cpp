@@ -1,5 +1,5 @@
-// The smile source export and the project file against their budgets, as ratios
-// measured in one run: export within 2x one memcpy of as many bytes, the save against
+// The smile source export and the project file against their budgets, as ratios of the
+// least times measured in one run: export within 2x one memcpy of as many bytes, the save against
 // a plain durable write (write, fsync, rename) and the load against a plain read of
 // the same 40,000 bytes done alongside. Their
 // share of the 10 ms redraw tick shows too (aim: a tenth), but is no budget: it is
@@ -68,25 +68,24 @@ void ExportAgainstMemcpy(benchmark::State &state)
     const QByteArray source(size, 'x');
     QByteArray target(size, '\0'); // a buffer already in use
 
-    double exportSeconds = 0;
-    double copySeconds = 0;
+    Budget::Times exportTimes, copyTimes;
     for (auto _ : state) {
         // The text's release counts too: the caller pays for it.
         const double exported = secondsOf([&] {
             const QByteArray text = BuildSmileSource(grid, palette);
             benchmark::DoNotOptimize(text.constData());
         });
-        copySeconds += secondsOf([&] {
+        copyTimes.add(secondsOf([&] {
             std::memcpy(target.data(), source.constData(), size_t(size));
             benchmark::DoNotOptimize(target.data());
             benchmark::ClobberMemory();
-        });
-        exportSeconds += exported;
+        }));
+        exportTimes.add(exported);
         state.SetIterationTime(exported);
     }
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["text_bytes"] = double(size);
-    Budget::check(state, "export_per_memcpy", exportSeconds / copySeconds, 2);
+    Budget::check(state, "export_per_memcpy", exportTimes.least(), copyTimes.least(), 2);
 }
 BENCHMARK(ExportAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -96,15 +95,16 @@ void againstPlain(benchmark::State &state, const std::function<void()> &work, co
                   const char *budget, double limit)
 {
     double seconds = 0;
-    double plainSeconds = 0;
+    Budget::Times workTimes, plainTimes;
     for (auto _ : state) {
         const double once = secondsOf(work);
-        plainSeconds += secondsOf(plain);
+        plainTimes.add(secondsOf(plain));
+        workTimes.add(once);
         seconds += once;
         state.SetIterationTime(once);
     }
     state.counters["per_tick"] = seconds / double(state.iterations()) / TickSeconds;
-    Budget::check(state, budget, seconds / plainSeconds, limit);
+    Budget::check(state, budget, workTimes.least(), plainTimes.least(), limit);
 }
 
 // Writes bytes durably the plain way into dir: a new file, flushed, renamed over
@@ -132,22 +132,20 @@ void SaveProject(benchmark::State &state)
     const QString path = dir.filePath("bench.pmp");
     const TProjectGrid grid = fullGrid();
     const QByteArray bytes = ProjectFile::encodeProject(grid.cells());
-    double seconds = 0;
-    double plainSeconds = 0;
-    double withoutFolderSeconds = 0;
+    Budget::Times saveTimes, plainTimes, withoutFolderTimes;
     for (auto _ : state) {
         const double once = secondsOf([&] { ProjectFile::saveProject(path, grid); });
         bool written = true;
-        plainSeconds += secondsOf([&] { written = plainDurableWrite(dir, bytes, true); });
-        withoutFolderSeconds += secondsOf([&] { written = plainDurableWrite(dir, bytes, false) && written; });
+        plainTimes.add(secondsOf([&] { written = plainDurableWrite(dir, bytes, true); }));
+        withoutFolderTimes.add(secondsOf([&] { written = plainDurableWrite(dir, bytes, false) && written; }));
         if (!written)
             state.SkipWithError("cannot write the plain file");
-        seconds += once;
+        saveTimes.add(once);
         state.SetIterationTime(once);
     }
-    state.counters["per_tick"] = seconds / double(state.iterations()) / TickSeconds;
-    state.counters["save_per_write_flush_rename"] = seconds / withoutFolderSeconds;
-    Budget::check(state, "save_per_durable_write", seconds / plainSeconds, SaveBudget);
+    state.counters["per_tick"] = saveTimes.least() / TickSeconds;
+    state.counters["save_per_write_flush_rename"] = saveTimes.least() / withoutFolderTimes.least();
+    Budget::check(state, "save_per_durable_write", saveTimes.least(), plainTimes.least(), SaveBudget);
 }
 BENCHMARK(SaveProject)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

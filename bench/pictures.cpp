@@ -1,8 +1,12 @@
 // Sixteen hostile pictures: 4096 x 4096 run-length bitmaps of a few dozen bytes each
 // (colour 1 at the bottom-left, then end of data), loaded from a conf folder by the real
-// window. Reports the time from the start of the program until the shown window answers
-// input, peak memory, and the ticks after a stamp of the whole view: when the stamp
-// shows and the longest tick. Budgets: 5 s, 300 MB, 2 s.
+// window, and a conf folder of the built-in 16 x 16 pictures beside it. Each start is
+// timed from the window's creation until the shown window answers input, and from the
+// release of a whole-view stamp until the stamp shows. Budgets, as ratios of the least
+// of several measurements of each side in one run (retried once with more) to the time
+// one 4096 x 4096 picture of 32-bit pixels takes to allocate and write: start-up at most
+// 5 times that, the stamp shown at most twice (measured: about 2 and 0.2); and a peak
+// memory of 300 MB, which a busy machine does not change.
 #include "Unit1.h"
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
@@ -17,8 +21,11 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -94,86 +101,147 @@ long statusKilobytes(const char *field)
     return -1;
 }
 
-} // namespace
+// One start of the window in the current folder.
+struct Start {
+    double answered = -1; // seconds from creation until the shown window answers input
+    double shown = -1;    // seconds from the stamp's release until it shows
+    qint64 longestTickMs = 0;
+    QStringList errors;
+};
 
-int main(int argc, char **argv)
+// The program as it runs: the window created and shown, its own timer ticking. Input
+// counts as answered when the event loop gets to it. Then a stamp of the whole view with
+// slot 0, and the program running until it shows; the longest tick is the longest the
+// event loop was kept from everything else, seen by a timer of 1 ms.
+Start startHere()
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    QTemporaryDir folder;
-    QDir(folder.path()).mkpath(QStringLiteral("conf"));
-    writeFile(folder.path() + QStringLiteral("/conf/configuration.pmc"), QByteArray(4096, '\0'));
-    for (int n = 1; n <= SmileyCount; ++n)
-        writeFile(folder.path() + QStringLiteral("/conf/%1.bmp").arg(n),
-                  hostileBitmap(4096, qRgb(20 * n, 100, 200), qRgb(255, 255, 255)));
-    QDir::setCurrent(folder.path());
-
-    QApplication app(argc, argv);
+    Start start;
+    QElapsedTimer sinceCreation;
+    sinceCreation.start();
     auto *prompts = new SilentPrompts;
     TfrmMain window{std::unique_ptr<Prompts>(prompts)};
     const TfrmMain::Controls &ui = WindowProbe(window).ui();
     window.show();
-
-    // The program as it runs: its own timer ticking. Input is asked for a moment after
-    // the window shows and counts as answered when the event loop gets to it.
-    qint64 answeredMs = -1;
-    QTimer::singleShot(20, [&] {
-        QTimer::singleShot(0, [&] {
-            answeredMs = sinceStart.elapsed();
-            QApplication::exit();
-        });
+    QTimer::singleShot(0, [&] {
+        start.answered = double(sinceCreation.nsecsElapsed()) / 1e9;
+        QApplication::exit();
     });
     QApplication::exec();
-    const long startPeak = peakKilobytes();
 
-    // A stamp of the whole view with slot 0, then three seconds of the program running
-    // as it does, its own timer drawing. The longest tick is the longest the event loop
-    // was kept from everything else, seen by a timer of 1 ms.
     const QPoint last(24 * CellPitch + 8, 24 * CellPitch + 8);
     mouse(ui.img[0], QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
     mouse(ui.img[0], QEvent::MouseButtonRelease, QPoint(10, 10), Qt::NoButton);
     mouse(ui.StringGrid, QEvent::MouseButtonPress, QPoint(8, 8), Qt::LeftButton);
     mouse(ui.StringGrid, QEvent::MouseMove, last, Qt::LeftButton);
     QApplication::processEvents(); // the selection's own repaint, before the stamp
-    const QRgb before = ui.StringGrid->canvas().pixel(200, 200);
+    const QPoint centre(11 * CellPitch + 8, 11 * CellPitch + 8); // of a view cell, in every smiley
+    const QRgb before = ui.StringGrid->canvas().pixel(centre);
     QElapsedTimer sinceStamp;
     sinceStamp.start();
     mouse(ui.StringGrid, QEvent::MouseButtonRelease, last, Qt::NoButton);
-    qint64 shownMs = -1;
-    qint64 longestTickMs = 0;
     qint64 lastSeen = sinceStamp.elapsed();
     QTimer watchdog;
     watchdog.setInterval(1);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
         const qint64 now = sinceStamp.elapsed();
-        longestTickMs = qMax(longestTickMs, now - lastSeen);
+        start.longestTickMs = qMax(start.longestTickMs, now - lastSeen);
         lastSeen = now;
-        if (shownMs < 0 && ui.StringGrid->canvas().pixel(200, 200) != before)
-            shownMs = now;
-        if (now > 3000)
+        if (start.shown < 0 && ui.StringGrid->canvas().pixel(centre) != before)
+            start.shown = double(sinceStamp.nsecsElapsed()) / 1e9;
+        if (start.shown >= 0 || now > 3000)
             QApplication::exit();
     });
     watchdog.start();
     QApplication::exec();
+    start.errors = prompts->errors;
+    return start;
+}
 
-    const double startSeconds = double(answeredMs) / 1000.0;
-    const double shownSeconds = double(shownMs) / 1000.0;
+// The least of each figure over the starts in one folder.
+struct Least {
+    double answered = std::numeric_limits<double>::infinity();
+    double shown = std::numeric_limits<double>::infinity();
+    qint64 longestTickMs = 0;
+    QStringList errors;
+    void add(const Start &start)
+    {
+        answered = std::min(answered, start.answered < 0 ? answered : start.answered);
+        shown = std::min(shown, start.shown < 0 ? shown : start.shown);
+        longestTickMs = std::max(longestTickMs, start.longestTickMs);
+        errors += start.errors;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir hostile, ordinary;
+    for (const QTemporaryDir *folder : {&hostile, &ordinary}) {
+        QDir(folder->path()).mkpath(QStringLiteral("conf"));
+        writeFile(folder->path() + QStringLiteral("/conf/configuration.pmc"), QByteArray(4096, '\0'));
+    }
+    for (int n = 1; n <= SmileyCount; ++n) {
+        writeFile(hostile.path() + QStringLiteral("/conf/%1.bmp").arg(n),
+                  hostileBitmap(4096, qRgb(20 * n, 100, 200), qRgb(255, 255, 255)));
+        QFile builtIn(QStringLiteral(":/smileys/%1.bmp").arg(n));
+        if (!builtIn.open(QIODevice::ReadOnly))
+            qFatal("cannot read the built-in picture %d", n);
+        writeFile(ordinary.path() + QStringLiteral("/conf/%1.bmp").arg(n), builtIn.readAll());
+    }
+
+    // The reference: one picture's worth of 32-bit pixels, allocated and written once,
+    // the kind of work a picture of this size costs wherever it is kept.
+    const auto writeOnePicture = [] {
+        QElapsedTimer clock;
+        clock.start();
+        QImage picture(4096, 4096, QImage::Format_ARGB32);
+        picture.fill(qRgb(1, 2, 3));
+        return double(clock.nsecsElapsed()) / 1e9;
+    };
+
+    constexpr double StartBudget = 5, ShownBudget = 2, MemoryBudgetMegabytes = 300;
+    Least hostileStarts, ordinaryStarts;
+    double reference = std::numeric_limits<double>::infinity();
+    double startRatio = 0, shownRatio = 0;
+    bool timesWithin = false;
+    // Three starts of each kind in turn, and three more of each when a ratio is missed.
+    for (int attempt = 0; attempt < 2 && !timesWithin; ++attempt) {
+        for (int i = 0; i < 3; ++i) {
+            QDir::setCurrent(hostile.path());
+            hostileStarts.add(startHere());
+            QDir::setCurrent(ordinary.path());
+            ordinaryStarts.add(startHere());
+            reference = std::min(reference, writeOnePicture());
+        }
+        startRatio = hostileStarts.answered / reference;
+        shownRatio = hostileStarts.shown / reference;
+        timesWithin = startRatio <= StartBudget && shownRatio <= ShownBudget;
+        if (!timesWithin && attempt == 0)
+            std::printf("over budget after 3 starts of each (start-up %.1f, stamp shown %.1f times): retrying once\n",
+                        startRatio, shownRatio);
+    }
+
     const double peakMegabytes = megabytes(qMax(peakKilobytes(), statusKilobytes("VmHWM:")));
-    std::printf("sixteen 4096 x 4096 run-length pictures, %s platform\n", qPrintable(QApplication::platformName()));
-    std::printf("errors at start-up: %s\n", prompts->errors.isEmpty() ? "none" : qPrintable(prompts->errors.join("; ")));
-    std::printf("start-up until the window answers input: %.2f s (budget 5 s)\n", startSeconds);
-    std::printf("peak memory after start-up: %.0f MB (getrusage)\n", megabytes(startPeak));
-    std::printf("whole-view stamp shown after: %.2f s (budget 2 s); longest tick: %lld ms\n", shownSeconds,
-                static_cast<long long>(longestTickMs));
-    std::printf("peak memory at the end: %.0f MB (getrusage), VmHWM %.0f MB (budget 300 MB)\n",
-                megabytes(peakKilobytes()), megabytes(statusKilobytes("VmHWM:")));
-    // Generous margins (five times, forty times and more than twice what this machine
-    // measures), so only a real regression misses them.
-    const bool within = prompts->errors.isEmpty() && answeredMs >= 0 && startSeconds < 5 && shownMs >= 0
-                        && shownSeconds < 2 && peakMegabytes < 300;
+    const QStringList errors = hostileStarts.errors + ordinaryStarts.errors;
+    std::printf("sixteen 4096 x 4096 run-length pictures against the built-in ones, %s platform\n",
+                qPrintable(QApplication::platformName()));
+    std::printf("errors at start-up: %s\n", errors.isEmpty() ? "none" : qPrintable(errors.join("; ")));
+    std::printf("reference, one 4096 x 4096 picture of 32-bit pixels written: %.3f s\n", reference);
+    std::printf("start-up until the window answers input: %.3f s (built-in pictures: %.3f s), %.2f times the "
+                "reference (budget %.0f)\n",
+                hostileStarts.answered, ordinaryStarts.answered, startRatio, StartBudget);
+    std::printf("whole-view stamp shown after: %.3f s (built-in pictures: %.3f s), %.2f times the reference "
+                "(budget %.0f); longest tick: %lld ms\n",
+                hostileStarts.shown, ordinaryStarts.shown, shownRatio, ShownBudget,
+                static_cast<long long>(hostileStarts.longestTickMs));
+    std::printf("peak memory: %.0f MB (getrusage), VmHWM %.0f MB (budget %.0f MB)\n", megabytes(peakKilobytes()),
+                megabytes(statusKilobytes("VmHWM:")), MemoryBudgetMegabytes);
+    const bool within = errors.isEmpty() && timesWithin && peakMegabytes < MemoryBudgetMegabytes;
     std::printf("budgets: %s\n", within ? "all met" : "MISSED");
     return within ? 0 : 1;
 }

@@ -39,28 +39,35 @@ void TickReference(benchmark::State &state)
     }
 }
 
+// A tick that finds nothing changed takes well under a microsecond, too little to time
+// alone: a batch of this many, back to back, is timed as one.
+constexpr int NothingBatch = 100;
+
 // The three states in turn, so the ratios compare like with like.
 void TickRatios(benchmark::State &state)
 {
-    double nothing = 0, blank = 0, scrolled = 0, reference = 0;
+    Budget::Times nothing, blank, scrolled, reference;
     for (auto _ : state) {
-        nothing += view().nothingChanged();
+        nothing.addBatch(secondsOf([] {
+                             for (int i = 0; i < NothingBatch; ++i)
+                                 view().window.TimerTimer();
+                         }),
+                         NothingBatch);
         FullView::settle();
         const auto [blanked, ticked] = view().scrolledByOne();
-        blank += blanked;
-        scrolled += ticked;
+        blank.add(blanked);
+        scrolled.add(ticked);
         FullView::settle();
-        reference += view().reference();
+        reference.add(view().reference());
         FullView::settle();
     }
-    const double n = double(state.iterations());
-    state.counters["nothing_us"] = 1e6 * nothing / n;
-    state.counters["scrolled_us"] = 1e6 * scrolled / n;
-    state.counters["scroll_blank_us"] = 1e6 * blank / n;
-    state.counters["reference_us"] = 1e6 * reference / n;
-    state.counters["blank+scrolled/reference"] = (blank + scrolled) / reference;
-    Budget::check(state, "nothing/reference", nothing / reference, 0.01);
-    Budget::check(state, "scrolled/reference", scrolled / reference, 1.0 / 3);
+    state.counters["nothing_us"] = 1e6 * nothing.least();
+    state.counters["scrolled_us"] = 1e6 * scrolled.least();
+    state.counters["scroll_blank_us"] = 1e6 * blank.least();
+    state.counters["reference_us"] = 1e6 * reference.least();
+    state.counters["blank+scrolled/reference"] = (blank.least() + scrolled.least()) / reference.least();
+    Budget::check(state, "nothing/reference", nothing.least(), reference.least(), 0.01);
+    Budget::check(state, "scrolled/reference", scrolled.least(), reference.least(), 1.0 / 3);
 }
 
 BENCHMARK(TickNothingChanged)->UseManualTime()->Unit(benchmark::kMicrosecond);

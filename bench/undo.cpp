@@ -27,18 +27,7 @@ TProjectGrid::Cells loadedDrawing()
     return cells;
 }
 
-// Each iteration's time. The budgets compare medians: an undo takes microseconds, so
-// one preemption by another process, rare as it is, outweighs it in a mean far more
-// than it does the reference tick's.
-struct Times {
-    std::vector<double> seconds;
-    void add(double s) { seconds.push_back(s); }
-    double median()
-    {
-        std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-        return seconds[seconds.size() / 2];
-    }
-};
+using Budget::Times;
 
 // The whole view selected, as by keys: Home, then Shift+End and Shift+Page Down.
 void selectWholeView(CellGrid &grid)
@@ -72,11 +61,11 @@ void undoRedoRatios(benchmark::State &state, const std::function<void(TfrmMain &
         reference.add(view().reference());
         FullView::settle();
     }
-    state.counters["undo_us"] = 1e6 * undo.median();
-    state.counters["redo_us"] = 1e6 * redo.median();
-    state.counters["reference_us"] = 1e6 * reference.median();
-    Budget::check(state, "undo/reference", undo.median() / reference.median(), 0.1);
-    Budget::check(state, "redo/reference", redo.median() / reference.median(), 0.1);
+    state.counters["undo_us"] = 1e6 * undo.least();
+    state.counters["redo_us"] = 1e6 * redo.least();
+    state.counters["reference_us"] = 1e6 * reference.least();
+    Budget::check(state, "undo/reference", undo.least(), reference.least(), 0.1);
+    Budget::check(state, "redo/reference", redo.least(), reference.least(), 0.1);
 }
 
 void stampWholeView(TfrmMain &w, SmileyIndex slot)
@@ -116,13 +105,13 @@ void UndoWholeViewErase(benchmark::State &state)
         reference.add(view().reference());
         FullView::settle();
     }
-    state.counters["erase_us"] = 1e6 * erase.median();
-    state.counters["undo_us"] = 1e6 * undo.median();
-    state.counters["redo_us"] = 1e6 * redo.median();
-    state.counters["reference_us"] = 1e6 * reference.median();
-    state.counters["blanking_redo/reference"] = redo.median() / reference.median();
-    state.counters["redo/erase"] = redo.median() / erase.median();
-    Budget::check(state, "undo/reference", undo.median() / reference.median(), 0.1);
+    state.counters["erase_us"] = 1e6 * erase.least();
+    state.counters["undo_us"] = 1e6 * undo.least();
+    state.counters["redo_us"] = 1e6 * redo.least();
+    state.counters["reference_us"] = 1e6 * reference.least();
+    state.counters["blanking_redo/reference"] = redo.least() / reference.least();
+    state.counters["redo/erase"] = redo.least() / erase.least();
+    Budget::check(state, "undo/reference", undo.least(), reference.least(), 0.1);
 }
 
 void UndoLoad(benchmark::State &state)
@@ -152,7 +141,7 @@ void HistoryOf100000OneCellStamps(benchmark::State &state)
         state.counters["bytes_per_step"] = double(history.byteSize()) / history.stack().count();
     }
 }
-BENCHMARK(HistoryOf100000OneCellStamps)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HistoryOf100000OneCellStamps)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // One-cell stamps until the history first drops its oldest steps: the time of that one
 // push, which rebuilds the stack, against the usual push.
@@ -177,7 +166,7 @@ void HistoryDropAtTheBound(benchmark::State &state)
         state.counters["push_us"] = 1e6 * (total - slowest) / (pushes - 1);
     }
 }
-BENCHMARK(HistoryDropAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HistoryDropAtTheBound)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes every built-in smiley from the tables below: the pictures (BMP), the program's
 table of codes (src/model/BuiltInCodes.h), the ready conf folder examples/conf (record
-and pictures), docs/palette.png and the desktop icons (data/icons).
+and pictures), docs/palette.png and the desktop icons (data/icons: the program's and the
+project file type's, as PNG and SVG).
 
 Run from anywhere: python3 resources/make_pictures.py. Standard library only.
 Each map is one character per pixel; its legend gives the colour of each character.
@@ -633,10 +634,14 @@ def config_record():
     return b"".join(bytes([len(p.code)]) + p.code.encode("cp1251").ljust(255, b"\0") for p in SMILEYS)
 
 
-# The desktop's icons: the program's icon at the sizes desktops ask for, in the folder
-# layout they are installed in, with the sky blue around the face left transparent.
+# The desktop's icons: the program's icon and the project file's at the sizes desktops
+# ask for and as SVG, in the folder layout they are installed in, with the sky blue around
+# the face left transparent.
 APPLICATION_ID = "example.vexlo.Pelmora"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The project file type's icon, named after application/x-pelmora-project as the
+# desktop looks it up.
+PROJECT_ICON = "application-x-pelmora-project"
 
 
 def icon_rgba(picture):
@@ -688,11 +693,68 @@ def resized(pixels, size):
     return out
 
 
+def svg(pixels):
+    """A scalable icon of square RGBA pixels: one path per colour, a unit square per pixel
+    (runs of a row merged), drawn with crisp edges so the pixel art stays sharp."""
+    size = len(pixels)
+    runs = {}
+    for y, line in enumerate(pixels):
+        x = 0
+        while x < size:
+            end = x
+            while end < size and line[end] == line[x]:
+                end += 1
+            if line[x][3]:
+                runs.setdefault(line[x], []).append(f"M{x} {y}h{end - x}v1h{x - end}z")
+            x = end
+    paths = []
+    for (r, g, b, a), parts in sorted(runs.items()):
+        opacity = "" if a == 255 else f' fill-opacity="{a / 255:.3g}"'
+        paths.append(f'<path fill="#{r:02x}{g:02x}{b:02x}"{opacity} d="{"".join(parts)}"/>')
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
+            f'viewBox="0 0 {size} {size}" shape-rendering="crispEdges">\n'
+            + "\n".join(paths) + "\n</svg>\n").encode()
+
+
+def document_rgba(size=64):
+    """The icon of a project file: a sheet of paper with a folded corner and the
+    program's smiley on it, square RGBA pixels."""
+    left, top, right, bottom, fold = 9, 2, 55, 62, 14
+    paper, edge, crease = (255, 255, 255, 255), (138, 138, 138, 255), (214, 214, 214, 255)
+    clear = (0, 0, 0, 0)
+    pixels = [[clear] * size for _ in range(size)]
+    for y in range(top, bottom):
+        for x in range(left, right):
+            into_fold = x - (right - fold) - (y - top)  # > 0: cut off by the fold
+            if into_fold > 0:
+                continue
+            on_edge = x in (left, right - 1) or y in (top, bottom - 1) or into_fold == 0
+            pixels[y][x] = edge if on_edge else paper
+    for y in range(top, top + fold):  # the folded-over corner
+        for x in range(right - fold, right):
+            inside = x - (right - fold) <= y - top
+            if inside:
+                on_edge = x == right - fold or y == top + fold - 1 or x - (right - fold) == y - top
+                pixels[y][x] = edge if on_edge else crease
+    face = resized(icon_rgba(ICON), 32)
+    for y, line in enumerate(face):
+        for x, (r, g, b, a) in enumerate(line):
+            under = pixels[y + 22][x + 16]
+            mix = a / 255
+            pixels[y + 22][x + 16] = tuple(round(c * mix + u * (1 - mix)) for c, u in zip((r, g, b), under)) + (255,)
+    return pixels
+
+
 def desktop_icons():
-    """The icon files, by their paths under the repository."""
-    pixels = icon_rgba(ICON)
-    return {f"data/icons/hicolor/{size}x{size}/apps/{APPLICATION_ID}.png": png(resized(pixels, size))
-            for size in ICON_SIZES}
+    """The icon files, by their paths under the repository: the program's and the project
+    file's, at every size and scalable."""
+    files = {}
+    for kind, name, pixels in (("apps", APPLICATION_ID, icon_rgba(ICON)),
+                               ("mimetypes", PROJECT_ICON, document_rgba())):
+        for size in ICON_SIZES:
+            files[f"data/icons/hicolor/{size}x{size}/{kind}/{name}.png"] = png(resized(pixels, size))
+        files[f"data/icons/hicolor/scalable/{kind}/{name}.svg"] = svg(pixels)
+    return files
 
 
 def outputs():

@@ -1,11 +1,13 @@
 // The real dialogs behind Prompts, answered by keys and clicks while they are open:
 // the code prompt, the two file dialogs and the question before closing.
 #include "platform/Prompts.h"
+#include "platform/QtTranslations.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,22 +17,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 
 namespace {
 
-// Runs act on the first modal dialog that opens while it lives, and closes the dialog
-// if act leaves it open, so a failing check cannot hang the test. opened() tells
-// whether that happened: a prompt that returns without a dialog runs nothing.
+// Runs act on the first modal dialog (of the class named, if one is) that opens while
+// it lives, and closes the dialog if act leaves it open, so a failing check cannot hang
+// the test. opened() tells whether that happened: a prompt that returns without a
+// dialog runs nothing.
 class WhenOpen {
 public:
-    explicit WhenOpen(std::function<void(QWidget *)> act) : act_(std::move(act))
+    explicit WhenOpen(std::function<void(QWidget *)> act, const char *className = "QDialog") : act_(std::move(act))
     {
         poll_.setInterval(0);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
+        QObject::connect(&poll_, &QTimer::timeout, [this, className] {
             QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog)
+            if (!dialog || !dialog->inherits(className))
                 return;
             poll_.stop();
             ++opened_;
@@ -268,4 +272,70 @@ TEST(SaveChangesQuestion, AnswersByReturnEscapeEachButtonAndTheCloseBox)
         EXPECT_EQ(DialogPrompts().askSaveChanges(nullptr), c.expected);
         EXPECT_EQ(dialogOpen.opened(), 1);
     }
+}
+
+// --- Qt's own texts under a Russian desktop ---
+
+namespace {
+
+// Qt's Russian translation, installed while it lives.
+class RussianQt {
+public:
+    RussianQt() { installed = QtTranslations::install(*QCoreApplication::instance(), QLocale(QLocale::Russian)); }
+    ~RussianQt()
+    {
+        for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+    bool installed = false;
+};
+
+// The buttons' texts without their shortcut marks, sorted.
+QStringList buttonTexts(const QList<QAbstractButton *> &buttons)
+{
+    QStringList texts;
+    for (const QAbstractButton *b : buttons)
+        texts << QString(b->text()).remove(QLatin1Char('&'));
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+TEST(QtsOwnTexts, FollowARussianDesktopInTheCodePromptAndTheQuestionBeforeReplacing)
+{
+    const RussianQt russian;
+    ASSERT_TRUE(russian.installed);
+
+    const WhenOpen prompt([](QWidget *dialog) {
+        EXPECT_EQ(buttonTexts(dialog->findChild<QDialogButtonBox *>()->buttons()), QStringList({"OK", "Отмена"}));
+        EXPECT_EQ(dialog->findChild<QLabel *>()->text(), QStringLiteral("Введите код смайлика:"));
+        QTest::keyClick(codeField(dialog), Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogPrompts().smileyCode(nullptr, QStringLiteral("Wink")), std::nullopt);
+    EXPECT_EQ(prompt.opened(), 1);
+
+    // A save dialog given an existing file asks before replacing it; "Да" replaces.
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("drawing.pmp"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    const WhenOpen question(
+        [](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            EXPECT_TRUE(box->text().contains(QStringLiteral("уже существует"))) << box->text().toStdString();
+            EXPECT_EQ(buttonTexts(box->buttons()), QStringList({"Да", "Нет"}));
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        },
+        "QMessageBox");
+    const WhenOpen save(
+        [&](QWidget *dialog) {
+            static_cast<QFileDialog *>(dialog)->selectFile(existing);
+            QMetaObject::invokeMethod(dialog, "accept");
+        },
+        "QFileDialog");
+    EXPECT_EQ(DialogPrompts().saveFileName(nullptr, projectOptions, QString()), existing);
+    EXPECT_EQ(question.opened(), 1);
+    EXPECT_EQ(save.opened(), 1);
 }
