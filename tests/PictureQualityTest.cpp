@@ -98,7 +98,7 @@ const Way ways[] = {
 // The distance for each way, in the order of ways.
 std::vector<double> distances(const QImage &picture, const SmileyLooks &looks)
 {
-    const PreparedPicture prepared(picture, {30, 30}, true);
+    const PreparedPicture prepared(picture, {30, 30}, Matching::ByPicture, looks);
     std::vector<double> result;
     for (const Way &way : ways) {
         ImportSettings settings;

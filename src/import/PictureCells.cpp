@@ -1,6 +1,6 @@
 // Matching cells against the smileys. ByPicture scores a smiley s for a block p by
-// |s|^2 - 2 p.s (the block's own |p|^2 is the same for every smiley), so a cell costs one
-// dot product of 768 floats per allowed smiley.
+// |s|^2 - 2 p.s (the block's own |p|^2 is the same for every smiley): one dot product of
+// 768 floats per slot and cell, done once when the picture is prepared.
 #include "import/PictureCells.h"
 
 #include <algorithm>
@@ -118,11 +118,12 @@ SmileyLooks::SmileyLooks(const CellPictures &pictures) : pictures_(pictures)
     }
 }
 
-PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, bool pixels) : cells_(cells)
+PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks)
+    : cells_(cells)
 {
     const int count = cells.width() * cells.height();
     colours_.resize(size_t(count));
-    if (!pixels) {
+    if (matching == Matching::ByColour) {
         scaled_ = scaledOverWhite(picture, cells);
         for (int y = 0; y < cells.height(); ++y)
             for (int x = 0; x < cells.width(); ++x)
@@ -130,11 +131,17 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, bool pixels
         return;
     }
     scaled_ = scaledOverWhite(picture, cells * CellPixels);
-    pixels_.resize(size_t(count) * BlockFloats);
+    blockMeans_.resize(size_t(count));
+    scores_.resize(size_t(count) * (SmileyCount + 1));
+    std::vector<float> block(BlockFloats);
     for (int y = 0; y < cells.height(); ++y)
         for (int x = 0; x < cells.width(); ++x) {
             const int cell = y * cells.width() + x;
-            colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, pixels_.data() + size_t(cell) * BlockFloats));
+            colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, block.data()));
+            blockMeans_[size_t(cell)] = meanOf(block.data());
+            for (int s = 0; s <= SmileyCount; ++s)
+                scores_[size_t(cell) * (SmileyCount + 1) + size_t(s)] =
+                    looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
         }
 }
 
@@ -150,7 +157,7 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
     if (candidates.empty())
         return result;
     const bool byPicture = settings.matching == Matching::ByPicture;
-    Q_ASSERT(!byPicture || prepared.hasPixels());
+    Q_ASSERT(!byPicture || prepared.byPicture());
 
     // Error carried to this row and the next, with a spare cell at either end.
     std::vector<Oklab> carried(size_t(width + 2)), next(size_t(width + 2));
@@ -163,13 +170,10 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
             float bestScore = std::numeric_limits<float>::infinity();
             Oklab target;
             if (byPicture) {
-                const float *block = prepared.block(cell);
-                target = meanOf(block) + error;
+                target = prepared.blockMean(cell) + error;
                 for (const SmileyIndex s : candidates) {
                     // |p + e - s|^2 summed, less what is the same for every s.
-                    const float score = looks.pixelSquares(s)
-                                        - 2 * dotProduct(block, looks.pixels(s), PreparedPicture::BlockFloats)
-                                        - 2 * BlockPixels * dot(error, looks.pixelMean(s));
+                    const float score = prepared.score(cell, s) - 2 * BlockPixels * dot(error, looks.pixelMean(s));
                     if (score < bestScore) {
                         bestScore = score;
                         best = s;
@@ -203,6 +207,5 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
 
 CellArray pictureToCells(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings)
 {
-    return matchCells(PreparedPicture(picture, settings.cells, settings.matching == Matching::ByPicture), looks,
-                      settings);
+    return matchCells(PreparedPicture(picture, settings.cells, settings.matching, looks), looks, settings);
 }

@@ -70,22 +70,27 @@ private:
 };
 
 // A picture ready to be matched at one size: composited over white (transparent
-// pixels count as white), scaled to the cells, and held in OKLab.
+// pixels count as white), scaled to the cells, and held in OKLab. Prepared for
+// ByPicture, it also holds how far each cell's block lies from every slot's picture
+// under looks, so that matching again with other settings costs next to nothing.
 class PreparedPicture {
 public:
-    // picture must not be null; cells is 1..100 each way. With pixels, the picture is
-    // scaled to 16 x 16 pixels per cell and kept pixel by pixel (what ByPicture needs);
-    // else only each cell's mean colour is kept.
-    PreparedPicture(const QImage &picture, QSize cells, bool pixels);
+    // picture must not be null; cells is 1..100 each way. For ByPicture the picture is
+    // scaled to 16 x 16 pixels a cell and compared with looks' pictures; for ByColour
+    // only each cell's mean colour is kept.
+    PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks);
 
     QSize cells() const { return cells_; }
-    bool hasPixels() const { return !pixels_.empty(); }
+    bool byPicture() const { return !scores_.empty(); }
     // The cell's mean colour in OKLab, cells row after row.
     const Oklab &colour(int cell) const { return colours_[size_t(cell)]; }
-    // The cell's block in OKLab (768 floats, as SmileyLooks::pixels); hasPixels() only.
-    const float *block(int cell) const { return pixels_.data() + size_t(cell) * BlockFloats; }
-    // The picture as scaled, composited over white: cells * 16 pixels (pixels), or one
-    // pixel per cell.
+    // byPicture() only: the mean of the cell's OKLab pixels, and for slot s the sum over
+    // the block of |s|^2 - 2 p.s, which orders the slots as the summed squared distance
+    // between block pixel p and picture pixel s does.
+    const Oklab &blockMean(int cell) const { return blockMeans_[size_t(cell)]; }
+    float score(int cell, SmileyIndex slot) const { return scores_[size_t(cell) * (SmileyCount + 1) + size_t(slot)]; }
+    // The picture as scaled, composited over white: 16 pixels a cell (ByPicture), or one
+    // pixel a cell.
     const QImage &scaled() const { return scaled_; }
 
     static constexpr int BlockFloats = CellPixels * CellPixels * 3;
@@ -93,13 +98,14 @@ public:
 private:
     QSize cells_;
     std::vector<Oklab> colours_;
-    std::vector<float> pixels_;
+    std::vector<Oklab> blockMeans_;
+    std::vector<float> scores_;
     QImage scaled_;
 };
 
 // The cells for prepared under settings' matching, dithering and allowed slots (the
-// size is prepared's). ByPicture needs a prepared picture with pixels. With no slot
-// allowed every cell is EmptyCell.
+// size is prepared's). ByPicture needs a picture prepared for it, with the same looks.
+// With no slot allowed every cell is EmptyCell.
 CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, const ImportSettings &settings);
 
 // Both steps at once.

@@ -1,4 +1,4 @@
-// Counting smileys per row: a stamp recounts its rows, a code change only multiplies.
+// Line lengths per row: a stamp measures its rows again, then the exported ones are summed.
 #include "text/TextLength.h"
 
 namespace {
@@ -13,16 +13,14 @@ TextLength::TextLength(const TProjectGrid &grid, const TSmileyPalette &palette) 
 void TextLength::rowsChanged(int y0, int y1)
 {
     for (int y = y0; y <= y1; ++y)
-        countRow(y);
+        measureRow(y);
     sum();
 }
 
 void TextLength::codeChanged(int i)
 {
     codeLengths_[i] = int(palette_.Code(i).size());
-    for (int y = 0; y < GridSize; ++y)
-        measureRow(y);
-    sum();
+    rowsChanged(0, GridSize - 1);
 }
 
 void TextLength::everythingChanged()
@@ -32,22 +30,14 @@ void TextLength::everythingChanged()
     rowsChanged(0, GridSize - 1);
 }
 
-void TextLength::countRow(int y)
-{
-    auto &counts = counts_[y];
-    counts.fill(0);
-    const SmileyIndex *row = grid_.cells().data() + y * GridSize;
-    for (int x = 0; x < GridSize; ++x)
-        if (isSmiley(row[x]))
-            ++counts[row[x]];
-    measureRow(y);
-}
-
 void TextLength::measureRow(int y)
 {
-    qint64 length = LineBreak;
-    for (int i = 0; i < SmileyCount; ++i)
-        length += qint64(counts_[y][i]) * codeLengths_[i];
+    // A sum of looked-up lengths: no counter in memory that a row of one smiley would
+    // make every step wait for.
+    const SmileyIndex *row = grid_.cells().data() + y * GridSize;
+    int length = LineBreak;
+    for (int x = 0; x < GridSize; ++x)
+        length += isSmiley(row[x]) ? codeLengths_[size_t(row[x])] : 0;
     lines_[y] = length;
 }
 

@@ -1,5 +1,5 @@
 // The smile source's length kept up to date as the drawing and the codes change, without
-// building the text: per row, how many of each smiley it holds.
+// building the text: each row's line length, measured again only for the rows changed.
 #pragma once
 
 #include "model/ModelListener.h"
@@ -19,7 +19,7 @@ public:
 
     // Rows y0..y1 (inclusive, within 0..99) took new values.
     void rowsChanged(int y0, int y1);
-    // Slot i's code was replaced.
+    // Slot i's code was replaced: measures every row again (codes change rarely).
     void codeChanged(int i) override;
     // Anything may have changed: counts everything again.
     void everythingChanged();
@@ -36,16 +36,15 @@ public:
     int firstRowOver(qint64 limit) const;
 
 private:
-    // Counts row y's smileys and measures its line (CR LF included).
-    void countRow(int y);
+    // Row y's line, CR LF included.
     void measureRow(int y);
     void sum();
 
     const TProjectGrid &grid_;
     const TSmileyPalette &palette_;
     std::array<int, SmileyCount> codeLengths_{};
-    std::array<std::array<quint8, SmileyCount>, GridSize> counts_{}; // at most 100 a row
-    std::array<qint64, GridSize> lines_{};
+    std::array<int, GridSize> lines_{}; // at most 100 codes of 255 and CR LF
+
     int rows_ = 0;
     qint64 total_ = 0;
 };
