@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <random>
 
 namespace {
 
@@ -69,6 +70,27 @@ const Way everyWay[] = {
 
 } // namespace
 
+TEST(Oklab, MatchesTheSpacesPublishedValues)
+{
+    struct Case {
+        QRgb colour;
+        Oklab expected;
+    };
+    const Case cases[] = {
+        {qRgb(255, 255, 255), {1.0f, 0.0f, 0.0f}},
+        {qRgb(0, 0, 0), {0.0f, 0.0f, 0.0f}},
+        {qRgb(255, 0, 0), {0.62796f, 0.22486f, 0.12585f}},
+        {qRgb(0, 255, 0), {0.86644f, -0.23389f, 0.17950f}},
+        {qRgb(0, 0, 255), {0.45201f, -0.03246f, -0.31153f}},
+    };
+    for (const Case &c : cases) {
+        const Oklab lab = oklabOf(c.colour);
+        EXPECT_NEAR(lab.L, c.expected.L, 2e-4) << std::hex << c.colour;
+        EXPECT_NEAR(lab.a, c.expected.a, 2e-4) << std::hex << c.colour;
+        EXPECT_NEAR(lab.b, c.expected.b, 2e-4) << std::hex << c.colour;
+    }
+}
+
 TEST(PictureCells, FlatSmileyColoursComeBackAsThoseSmileys)
 {
     const std::vector<SmileyIndex> smileys = distinctMeanColours();
@@ -95,6 +117,42 @@ TEST(PictureCells, SmileysOwnPicturesComeBackAsThoseSmileysByPicture)
             pictureToCells(picture, builtInLooks(), settingsFor({4, 4}, Matching::ByPicture, dithering));
         EXPECT_EQ(cells.cells, all) << "dithering " << dithering;
     }
+}
+
+TEST(PictureCells, ByPictureIsTheSmileyNearestPixelByPixel)
+{
+    // Grainy colour blocks: their nearest pictures differ from their nearest mean colours.
+    QImage picture(6 * CellPixels, 4 * CellPixels, QImage::Format_RGB32);
+    std::mt19937 random(5);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(int(random() % 256), (x * 5 + int(random() % 64)) % 256, (y * 9) % 256));
+    const SmileyLooks &looks = builtInLooks();
+    ImportSettings settings = settingsFor({6, 4}, Matching::ByPicture, false);
+    settings.allowed[EmptyCell] = true;
+    const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks);
+    const CellArray cells = matchCells(prepared, looks, settings);
+
+    // The plain way: the summed squared OKLab distance of the 256 pixels to every slot's.
+    int differFromColour = 0;
+    const CellArray byColour = pictureToCells(picture, looks, settingsFor({6, 4}, Matching::ByColour, false));
+    for (int cell = 0; cell < 24; ++cell) {
+        std::vector<double> distances;
+        for (SmileyIndex s = 0; s <= SmileyCount; ++s) {
+            double sum = 0;
+            for (int p = 0; p < CellPixels * CellPixels; ++p) {
+                const Oklab mine = oklabOf(prepared.scaled().pixel(cell % 6 * CellPixels + p % CellPixels,
+                                                                   cell / 6 * CellPixels + p / CellPixels));
+                const float *theirs = looks.pixels(s) + 3 * p;
+                sum += distanceSquared(mine, Oklab{theirs[0], theirs[1], theirs[2]});
+            }
+            distances.push_back(sum);
+        }
+        const auto nearest = std::min_element(distances.begin(), distances.end()) - distances.begin();
+        EXPECT_NEAR(distances[size_t(cells.cells[size_t(cell)])], distances[size_t(nearest)], 1e-3) << "cell " << cell;
+        differFromColour += cells.cells[size_t(cell)] != byColour.cells[size_t(cell)];
+    }
+    EXPECT_GT(differFromColour, 0) << "the picture does not tell the two matchings apart";
 }
 
 TEST(PictureCells, DitheringAFlatMidColourAlternatesTheTwoAllowed)
