@@ -1,6 +1,7 @@
 // A picture turned into cells: known answers on small made pictures, the reader's
 // failures, and the starting size.
 #include "import/PictureCells.h"
+#include "import/ImportPreview.h"
 #include "import/PictureFile.h"
 #include "storage/FileError.h"
 #include "support/Files.h"
@@ -301,6 +302,19 @@ TEST(ReadPicture, ReadsTheCommonFormats)
         EXPECT_EQ(read.size(), picture.size()) << format;
         EXPECT_NEAR(qRed(read.pixel(5, 5)), 200, 8) << format;
     }
+}
+
+TEST(ReadPicture, DecodesAHugePhotoSmallerInItsAspect)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.jpg"));
+    QImage huge(8400, 4200, QImage::Format_Grayscale8);
+    huge.fill(90);
+    ASSERT_TRUE(huge.save(path, "JPEG", 20));
+    const QImage read = readPicture(path);
+    EXPECT_LE(qint64(read.width()) * read.height(), MaxDecodedPixels);
+    EXPECT_NEAR(double(read.width()) / read.height(), 2.0, 0.01);
+    EXPECT_GT(read.width(), LargestScaledSide);
 }
 
 TEST(ReadPicture, AnUnreadableFileNamesTheFileAndTheReason)

@@ -13,7 +13,16 @@ QImage readPicture(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true); // a photo shows the way up its camera recorded
+    const QSize size = reader.size();
+    const double pixels = double(size.width()) * size.height();
+    const int allocationLimit = QImageReader::allocationLimit();
+    if (size.isValid() && pixels > MaxDecodedPixels) {
+        reader.setScaledSize(size * std::sqrt(MaxDecodedPixels / pixels));
+        // Qt's guard judges the picture by its full size, which is not what is kept.
+        QImageReader::setAllocationLimit(0);
+    }
     QImage picture = reader.read();
+    QImageReader::setAllocationLimit(allocationLimit);
     if (picture.isNull())
         FileRunTime::raiseUnreadablePicture(path, reader.errorString());
     return picture;

@@ -7,7 +7,10 @@
 #include <QString>
 
 // The picture at path, in any format Qt's image readers know. A file that cannot be
-// read or decoded rises as FileError naming the file and the reader's reason.
+// read or decoded rises as FileError naming the file and the reader's reason. A picture
+// of more than MaxDecodedPixels is decoded smaller, aspect kept, where its reader can
+// (JPEG can), since no import needs more than 1,600 pixels a side.
+constexpr qint64 MaxDecodedPixels = 32 * 1024 * 1024;
 QImage readPicture(const QString &path);
 
 // The widest cells' size, at most MaxDefaultColumns wide, that keeps picture's aspect
