@@ -1,7 +1,8 @@
 // The picture import against its budgets, as ratios measured in one run: converting a
 // decoded 4000 x 3000 photo to 100 x 100 cells against decoding its JPEG (by colour with
 // dithering at most half of it, by picture at most twice), and a preview update of
-// 40 x 40 cells against the reference tick (at most ten).
+// 40 x 40 cells against the reference tick (at most ten); a preview at a new size shows
+// its share of the tick without a budget.
 #include "FullView.h"
 #include "import/ImportPreview.h"
 
@@ -90,26 +91,24 @@ void ByColourDitheredAgainstDecode(benchmark::State &state)
 {
     conversionAgainstDecode(state, Matching::ByColour, true, "by_colour_dithered/decode", 0.5);
 }
-BENCHMARK(ByColourDitheredAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(ByColourDitheredAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ByPictureAgainstDecode(benchmark::State &state)
 {
     conversionAgainstDecode(state, Matching::ByPicture, true, "by_picture/decode", 2);
 }
-BENCHMARK(ByPictureAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(ByPictureAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A change of matching, dithering or the smileys allowed while the size stays: the
-// update the dialog runs as a setting is clicked. A change of size, which scales the
-// picture again, shows beside it.
+// update the dialog runs as a setting is clicked.
 void PreviewAgainstReferenceTick(benchmark::State &state)
 {
     const QImage source = reducedForImport(decode());
     ImportSettings settings;
     settings.cells = {40, 40};
     settings.matching = Matching::ByPicture;
-    std::shared_ptr<const PreparedPicture> prepared = previewImport(source, looks(), settings, nullptr).prepared;
+    const std::shared_ptr<const PreparedPicture> prepared = previewImport(source, looks(), settings, nullptr).prepared;
     double update = 0;
-    double resize = 0;
     double reference = 0;
     for (auto _ : state) {
         settings.dithering = !settings.dithering;
@@ -119,22 +118,38 @@ void PreviewAgainstReferenceTick(benchmark::State &state)
             benchmark::DoNotOptimize(preview.picture.constBits());
         });
         update += once;
-        resize += secondsOf([&] {
-            const ImportPreview preview = previewImport(source, looks(), settings, nullptr);
-            benchmark::DoNotOptimize(preview.picture.constBits());
-        });
         reference += view().reference();
         FullView::settle();
         state.SetIterationTime(once);
     }
-    const double n = double(state.iterations());
-    state.counters["update_ms"] = 1e3 * update / n;
-    state.counters["resized_ms"] = 1e3 * resize / n;
-    state.counters["reference_ms"] = 1e3 * reference / n;
-    state.counters["resized/reference"] = resize / reference;
+    state.counters["reference_ms"] = 1e3 * reference / double(state.iterations());
     Budget::check(state, "preview/reference", update / reference, 10);
 }
 BENCHMARK(PreviewAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A change of size scales the picture again: on the dialog's worker, so no budget;
+// its share of the reference tick shows.
+void PreviewResized(benchmark::State &state)
+{
+    const QImage source = reducedForImport(decode());
+    ImportSettings settings;
+    settings.matching = Matching::ByPicture;
+    double resized = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        settings.cells = state.iterations() % 2 ? QSize(40, 40) : QSize(40, 39);
+        const double once = secondsOf([&] {
+            const ImportPreview preview = previewImport(source, looks(), settings, nullptr);
+            benchmark::DoNotOptimize(preview.picture.constBits());
+        });
+        resized += once;
+        reference += view().reference();
+        FullView::settle();
+        state.SetIterationTime(once);
+    }
+    state.counters["resized/reference"] = resized / reference;
+}
+BENCHMARK(PreviewResized)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

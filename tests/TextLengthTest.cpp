@@ -24,7 +24,8 @@ SmileyCode randomCode(std::mt19937 &random)
 }
 
 // A stamp of a random rectangle of the view under a random origin, sometimes the eraser,
-// sometimes down the leftmost column so the exported rows change.
+// sometimes down the leftmost column so the exported rows change. Returns the grid
+// cells it covered (empty when all fell beyond the grid).
 QRect randomStamp(TProjectGrid &grid, std::mt19937 &random)
 {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -33,8 +34,9 @@ QRect randomStamp(TProjectGrid &grid, std::mt19937 &random)
     selection.Bottom = pick(selection.Top, 24);
     const ViewOrigin origin{pick(0, 2) == 0 ? 0 : pick(0, 99), pick(0, 99)};
     grid.StampSelection(selection, origin, pick(0, 3) == 0 ? EmptyCell : pick(0, SmileyCount - 1));
-    const int top = origin.row + selection.Top;
-    return QRect(0, top, GridSize, std::min(origin.row + selection.Bottom, GridSize - 1) - top + 1);
+    return QRect(QPoint(origin.column + selection.Left, origin.row + selection.Top),
+                 QPoint(origin.column + selection.Right, origin.row + selection.Bottom))
+           & QRect(0, 0, GridSize, GridSize);
 }
 
 // The row the limit is passed in, read off the built text line by line.
@@ -79,9 +81,12 @@ TEST(TextLength, FollowsTheBuiltTextThroughRandomEdits)
         } else if (what == 1) {
             grid = randomGrid(random, std::uniform_int_distribution<int>(0, 100)(random));
             length.everythingChanged();
+        } else if (const QRect stamped = randomStamp(grid, random); stamped.isEmpty()) {
+            continue;
+        } else if (what % 2) {
+            length.cellsChanged(stamped);
         } else {
-            const QRect rows = randomStamp(grid, random);
-            length.rowsChanged(rows.top(), rows.bottom());
+            length.rowsChanged(stamped.top(), stamped.bottom());
         }
         const QByteArray text = BuildSmileSource(grid, palette);
         ASSERT_EQ(length.length(), text.size()) << "step " << step;

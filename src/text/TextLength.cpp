@@ -1,4 +1,4 @@
-// Line lengths per row: a stamp measures its rows again, then the exported ones are summed.
+// Lengths per cell and per row: a stamp measures its cells again, then the exported rows are summed.
 #include "text/TextLength.h"
 
 namespace {
@@ -7,13 +7,21 @@ constexpr int LineBreak = 2; // CR LF
 
 TextLength::TextLength(const TProjectGrid &grid, const TSmileyPalette &palette) : grid_(grid), palette_(palette)
 {
+    lines_.fill(LineBreak);
     everythingChanged();
 }
 
 void TextLength::rowsChanged(int y0, int y1)
 {
     for (int y = y0; y <= y1; ++y)
-        measureRow(y);
+        measureCells(y, 0, GridSize - 1);
+    sum();
+}
+
+void TextLength::cellsChanged(QRect cells)
+{
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        measureCells(y, cells.left(), cells.right());
     sum();
 }
 
@@ -30,15 +38,23 @@ void TextLength::everythingChanged()
     rowsChanged(0, GridSize - 1);
 }
 
-void TextLength::measureRow(int y)
+int TextLength::cellLength(int index) const
 {
-    // A sum of looked-up lengths: no counter in memory that a row of one smiley would
-    // make every step wait for.
-    const SmileyIndex *row = grid_.cells().data() + y * GridSize;
-    int length = LineBreak;
-    for (int x = 0; x < GridSize; ++x)
-        length += isSmiley(row[x]) ? codeLengths_[size_t(row[x])] : 0;
-    lines_[y] = length;
+    const SmileyIndex value = grid_.cells()[size_t(index)];
+    return isSmiley(value) ? codeLengths_[size_t(value)] : 0;
+}
+
+void TextLength::measureCells(int y, int x0, int x1)
+{
+    // The row's change summed apart from the stored line: no value in memory that a row
+    // of one smiley would make every step wait for.
+    int change = 0;
+    for (int index = y * GridSize + x0; index <= y * GridSize + x1; ++index) {
+        const int length = cellLength(index);
+        change += length - cells_[size_t(index)];
+        cells_[size_t(index)] = length;
+    }
+    lines_[y] += change;
 }
 
 void TextLength::sum()

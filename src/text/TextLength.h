@@ -1,5 +1,6 @@
 // The smile source's length kept up to date as the drawing and the codes change, without
-// building the text: each row's line length, measured again only for the rows changed.
+// building the text: what each cell adds, kept per cell and summed per row, measured
+// again only where something changed.
 #pragma once
 
 #include "model/ModelListener.h"
@@ -19,13 +20,15 @@ public:
 
     // Rows y0..y1 (inclusive, within 0..99) took new values.
     void rowsChanged(int y0, int y1);
+    // Only the cells in this rectangle (inside the grid) took new values, as a stamp
+    // reports them: costs as many steps as the rectangle has cells.
+    void cellsChanged(QRect cells) override;
     // Slot i's code was replaced: measures every row again (codes change rarely).
     void codeChanged(int i) override;
     // Anything may have changed: counts everything again.
     void everythingChanged();
 
-    // The same, as the grid and palette report them.
-    void cellsChanged(QRect cells) override { rowsChanged(cells.top(), cells.bottom()); }
+    // Every cell replaced, as the grid reports a load or New.
     void cellsReplaced() override { everythingChanged(); }
 
     qint64 length() const { return total_; }
@@ -36,14 +39,17 @@ public:
     int firstRowOver(qint64 limit) const;
 
 private:
-    // Row y's line, CR LF included.
-    void measureRow(int y);
+    // What the cell at index adds now: its code's length, or nothing.
+    int cellLength(int index) const;
+    // Measures cells x0..x1 of row y again, keeping the row's line length.
+    void measureCells(int y, int x0, int x1);
     void sum();
 
     const TProjectGrid &grid_;
     const TSmileyPalette &palette_;
     std::array<int, SmileyCount> codeLengths_{};
-    std::array<int, GridSize> lines_{}; // at most 100 codes of 255 and CR LF
+    std::array<int, GridCells> cells_{}; // what each cell adds, as last measured
+    std::array<int, GridSize> lines_{};  // at most 100 codes of 255 and CR LF
 
     int rows_ = 0;
     qint64 total_ = 0;
