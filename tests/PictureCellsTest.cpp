@@ -269,6 +269,27 @@ TEST(PictureCells, NothingAllowedLeavesEveryCellEmpty)
     EXPECT_EQ(pictureToCells(picture, builtInLooks(), settings).cells, std::vector<SmileyIndex>(4, EmptyCell));
 }
 
+TEST(PictureCells, PlacedCellsAreClippedAtTheGridsEdges)
+{
+    const CellArray cells{{3, 2}, {0, 1, 2, 3, 4, 5}};
+    struct Case {
+        QPoint topLeft;
+        std::vector<std::pair<int, SmileyIndex>> expected; // storage index, value
+    };
+    const Case cases[] = {
+        {{0, 0}, {{0, 0}, {1, 1}, {2, 2}, {100, 3}, {101, 4}, {102, 5}}},
+        {{98, 99}, {{9998, 0}, {9999, 1}}},
+        {{99, 0}, {{99, 0}, {199, 3}}},
+        {{100, 0}, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::pair<int, SmileyIndex>> placed;
+        for (const CellValue &cell : placedCells(cells, c.topLeft))
+            placed.emplace_back(cell.index, cell.value);
+        EXPECT_EQ(placed, c.expected) << c.topLeft.x() << "," << c.topLeft.y();
+    }
+}
+
 TEST(PictureCells, DefaultSizeIsTheLargestThatFitsFromTheTopLeftCell)
 {
     struct Case {

@@ -106,6 +106,18 @@ float clampError(float e) { return std::clamp(e, -MaxCarriedError, MaxCarriedErr
 
 } // namespace
 
+std::vector<CellValue> placedCells(const CellArray &cells, QPoint topLeft)
+{
+    std::vector<CellValue> placed;
+    for (int y = 0; y < cells.size.height(); ++y)
+        for (int x = 0; x < cells.size.width(); ++x) {
+            const QPoint at = topLeft + QPoint(x, y);
+            if (at.x() >= 0 && at.x() < GridSize && at.y() >= 0 && at.y() < GridSize)
+                placed.push_back({at.y() * GridSize + at.x(), cells.at(x, y)});
+        }
+    return placed;
+}
+
 SmileyLooks::SmileyLooks(const CellPictures &pictures) : pictures_(pictures)
 {
     for (int i = 0; i <= SmileyCount; ++i) {

@@ -4,8 +4,10 @@
 
 #include "import/CellPictures.h"
 #include "import/Oklab.h"
+#include "model/ProjectGrid.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 
 #include <array>
@@ -39,6 +41,10 @@ struct CellArray {
 
     SmileyIndex at(int x, int y) const { return cells[size_t(y * size.width() + x)]; }
 };
+
+// cells written with their top-left at grid cell topLeft: the grid cells they land on,
+// row after row, each with its value; cells beyond the grid's edges are left out.
+std::vector<CellValue> placedCells(const CellArray &cells, QPoint topLeft);
 
 // What the matching compares with: each slot's cell picture in OKLab, pixel by pixel
 // and as its mean colour. Made once per palette; read-only afterwards, so any thread
