@@ -71,6 +71,11 @@ void raiseMissingFolder()
     throw FileError(QString::fromLatin1(InvalidFilename));
 }
 
+void raiseUnreadablePicture(const QString &path, const QString &reason)
+{
+    throw FileError(QStringLiteral("Cannot read picture \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), reason));
+}
+
 QString systemDescription(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));

@@ -34,6 +34,10 @@ QString errorText(int err, const QString &path);
 // a current directory that cannot be read.
 [[noreturn]] void raiseMissingFolder();
 
+// "Cannot read picture "<full path>". <reason>": a picture its readers cannot decode,
+// with the reader's own words for why.
+[[noreturn]] void raiseUnreadablePicture(const QString &path, const QString &reason);
+
 // The system's own description of err (strerror), for texts such as
 // "Cannot create file "%s". %s".
 QString systemDescription(int err);

@@ -1,0 +1,56 @@
+// The smile source's length kept up to date as the drawing and the codes change, without
+// building the text: what each cell adds, kept per cell and summed per row, measured
+// again only where something changed.
+#pragma once
+
+#include "model/ModelListener.h"
+#include "model/ProjectGrid.h"
+#include "model/SmileyPalette.h"
+
+#include <QtGlobal>
+
+#include <array>
+
+// The length in characters of what BuildSmileSource(grid, palette) would give now (one
+// character per byte of it), told of every change by the same reports a view hears.
+// It reads grid and palette, which must outlive it.
+class TextLength : public ModelListener {
+public:
+    TextLength(const TProjectGrid &grid, const TSmileyPalette &palette);
+
+    // Rows y0..y1 (inclusive, within 0..99) took new values.
+    void rowsChanged(int y0, int y1);
+    // Only the cells in this rectangle (inside the grid) took new values, as a stamp
+    // reports them: costs as many steps as the rectangle has cells.
+    void cellsChanged(QRect cells) override;
+    // Slot i's code was replaced: measures every row again (codes change rarely).
+    void codeChanged(int i) override;
+    // Anything may have changed: counts everything again.
+    void everythingChanged();
+
+    // Every cell replaced, as the grid reports a load or New.
+    void cellsReplaced() override { everythingChanged(); }
+
+    qint64 length() const { return total_; }
+    // The number of exported rows (lines of the text).
+    int rows() const { return rows_; }
+    // The first grid row whose line takes the text past limit characters (line break
+    // included), or -1 when the whole text is within it.
+    int firstRowOver(qint64 limit) const;
+
+private:
+    // What the cell at index adds now: its code's length, or nothing.
+    int cellLength(int index) const;
+    // Measures cells x0..x1 of row y again, keeping the row's line length.
+    void measureCells(int y, int x0, int x1);
+    void sum();
+
+    const TProjectGrid &grid_;
+    const TSmileyPalette &palette_;
+    std::array<int, SmileyCount> codeLengths_{};
+    std::array<int, GridCells> cells_{}; // what each cell adds, as last measured
+    std::array<int, GridSize> lines_{};  // at most 100 codes of 255 and CR LF
+
+    int rows_ = 0;
+    qint64 total_ = 0;
+};
