@@ -2,6 +2,7 @@
 // whole view (25 x 25 cells) at most a hundredth of the reference tick, measured in one run.
 // A change of code (every row measured again) shows beside it.
 #include "FullView.h"
+#include "support/ViewStamp.h"
 #include "text/TextLength.h"
 
 namespace {
@@ -26,7 +27,7 @@ void StampAgainstReferenceTick(benchmark::State &state)
         for (int i = 0; i < StampsPerTick; ++i) {
             ++step;
             const ViewOrigin origin{step % 76, (step * 7) % 76};
-            grid.StampSelection({0, 0, ViewCells - 1, ViewCells - 1}, origin, step % (SmileyCount + 1));
+            stampView(grid, {0, 0, ViewCells - 1, ViewCells - 1}, origin, step % (SmileyCount + 1));
             const QRect stamped = QRect(origin.column, origin.row, ViewCells, ViewCells) & QRect(0, 0, GridSize, GridSize);
             batch += secondsOf([&] { length.cellsChanged(stamped); });
             benchmark::DoNotOptimize(length.length());

@@ -1,6 +1,7 @@
 // The drawing as a picture: the exported area, each cell as the grid shows it over
 // white, enlarged crisply, and written as PNG whole or not at all.
 #include "import/DrawingPicture.h"
+#include "support/ViewStamp.h"
 #include "storage/FileError.h"
 #include "support/Files.h"
 
@@ -95,7 +96,7 @@ TEST(DrawingPicture, DrawsTheExportedAreaAsTheGridShowsIt)
 TEST(DrawingPicture, AnEmptyExportIsNoPicture)
 {
     TProjectGrid grid;
-    grid.StampSelection({1, 0, 5, 5}, {0, 0}, 3);
+    stampView(grid, {1, 0, 5, 5}, {0, 0}, 3);
     EXPECT_TRUE(exportedArea(grid).isEmpty());
     EXPECT_TRUE(drawingPicture(grid, cellPictures(TSmileyPalette()), 2).isNull());
 }

@@ -1,6 +1,7 @@
 // The text's length kept up to date, its cut into parts under a limit, and the status
 // bar's words for both: each against the text BuildSmileSource builds.
 #include "text/LengthTexts.h"
+#include "support/ViewStamp.h"
 #include "text/SmileParts.h"
 #include "text/SmileSource.h"
 #include "text/TextLength.h"
@@ -33,7 +34,7 @@ QRect randomStamp(TProjectGrid &grid, std::mt19937 &random)
     selection.Right = pick(selection.Left, 24);
     selection.Bottom = pick(selection.Top, 24);
     const ViewOrigin origin{pick(0, 2) == 0 ? 0 : pick(0, 99), pick(0, 99)};
-    grid.StampSelection(selection, origin, pick(0, 3) == 0 ? EmptyCell : pick(0, SmileyCount - 1));
+    stampView(grid, selection, origin, pick(0, 3) == 0 ? EmptyCell : pick(0, SmileyCount - 1));
     return QRect(QPoint(origin.column + selection.Left, origin.row + selection.Top),
                  QPoint(origin.column + selection.Right, origin.row + selection.Bottom))
            & QRect(0, 0, GridSize, GridSize);
@@ -101,9 +102,9 @@ TEST(TextLength, HearsTheModelsReports)
     TProjectGrid grid;
     TSmileyPalette palette;
     TextLength length(grid, palette);
-    grid.setListener(&length);
-    palette.setListener(&length);
-    grid.StampSelection({0, 0, 3, 1}, {0, 0}, 2);
+    grid.addListener(&length);
+    palette.addListener(&length);
+    stampView(grid, {0, 0, 3, 1}, {0, 0}, 2);
     EXPECT_EQ(length.length(), BuildSmileSource(grid, palette).size());
     palette.SetCode(2, "0123456789");
     EXPECT_EQ(length.length(), 2 * (4 * 10 + 2));
@@ -161,8 +162,8 @@ TEST(SmileSourceParts, ExampleLimits)
     TSmileyPalette palette;
     for (int i = 0; i < SmileyCount; ++i)
         palette.SetCode(i, SmileyCode(1, char('A' + i)));
-    grid.StampSelection({0, 0, 2, 1}, {0, 0}, 0); // "AAA\r\n" twice
-    grid.StampSelection({0, 2, 5, 2}, {0, 0}, 1); // "BBBBBB\r\n"
+    stampView(grid, {0, 0, 2, 1}, {0, 0}, 0); // "AAA\r\n" twice
+    stampView(grid, {0, 2, 5, 2}, {0, 0}, 1); // "BBBBBB\r\n"
     struct Case {
         qint64 limit;
         QList<QByteArray> parts;

@@ -22,7 +22,13 @@ public:
     void rowsChanged(int y0, int y1);
     // Only the cells in this rectangle (inside the grid) took new values, as a stamp
     // reports them: costs as many steps as the rectangle has cells.
-    void cellsChanged(QRect cells) override;
+    void cellsChanged(QRect cells);
+    // The drawing's report of cells changed in place.
+    void cellsChanged(const CellsChange &change) override
+    {
+        if (!change.bounds.isEmpty())
+            cellsChanged(change.bounds);
+    }
     // Slot i's code was replaced: measures every row again (codes change rarely).
     void codeChanged(int i) override;
     // Anything may have changed: counts everything again.
