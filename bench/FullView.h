@@ -40,6 +40,8 @@ public:
     std::optional<QString> smileyCode(QWidget *, const QString &) override { return {}; }
     void showError(QWidget *, const QString &) override {}
     UnsavedAnswer askSaveChanges(QWidget *) override { return UnsavedAnswer::Cancel; }
+    RecoveryAnswer askRecover(QWidget *, const QString &) override { return RecoveryAnswer::Later; }
+    std::optional<int> pictureScale(QWidget *) override { return {}; }
 };
 
 // The shown window with every grid cell a smiley, scrolled into the middle of the grid.

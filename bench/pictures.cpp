@@ -37,6 +37,8 @@ public:
     std::optional<QString> smileyCode(QWidget *, const QString &) override { return {}; }
     void showError(QWidget *, const QString &error) override { errors << error; }
     UnsavedAnswer askSaveChanges(QWidget *) override { return UnsavedAnswer::Cancel; }
+    RecoveryAnswer askRecover(QWidget *, const QString &) override { return RecoveryAnswer::Later; }
+    std::optional<int> pictureScale(QWidget *) override { return {}; }
     QStringList errors;
 };
 

@@ -11,6 +11,9 @@
 static void nameApplication()
 {
     QCoreApplication::setApplicationName(QLatin1String(ErrorReport::ApplicationTitle));
+    // The user's settings (the text's limit, recent files, the overview) live in
+    // ~/.config/pelmora/Pelmora.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
 }
 
@@ -42,8 +45,11 @@ int main(int argc, char *argv[])
             ErrorReport::showErrorBox(nullptr, *failure);
     }
     TfrmMain frmMain;
+    frmMain.setDesktopStart(options.desktop);
     QApplication::setWindowIcon(frmMain.windowIcon());
     frmMain.show();
+    // A drawing an earlier run could not save is offered once the window is there.
+    QMetaObject::invokeMethod(&frmMain, [&] { frmMain.offerRecovery(); }, Qt::QueuedConnection);
     if (!options.fileName.isEmpty())
         QMetaObject::invokeMethod(&frmMain, [&] { frmMain.openProject(options.fileName); }, Qt::QueuedConnection);
     return app.exec();

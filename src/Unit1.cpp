@@ -1,24 +1,42 @@
 // TfrmMain: lays out the window, owns the editor and the palette, and delegates every event.
 #include "Unit1.h"
 
+#include "import/DrawingPicture.h"
+#include "import/PictureCells.h"
+#include "import/PictureFile.h"
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
+#include "platform/ShutdownSignals.h"
+#include "storage/DialogFolders.h"
+#include "storage/Recovery.h"
+#include "storage/RecentFiles.h"
 #include "storage/FileError.h"
 #include "storage/ProjectFile.h"
 #include "storage/TextFile.h"
 #include "text/AnsiText.h"
 #include "text/CellBlock.h"
 #include "text/SmilePaste.h"
+#include "text/LengthTexts.h"
+#include "text/SmileParts.h"
 #include "text/SmileSource.h"
 #include "tools/BrushTool.h"
 #include "tools/FillTool.h"
 #include "tools/FrameTool.h"
 #include "tools/LineTool.h"
 #include "tools/RectangleTool.h"
+#include "ui/PictureImportDialog.h"
 #include "view/GridView.h"
+#include "view/OverviewWidget.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSessionManager>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -147,11 +165,37 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     ui_.StringGrid->setFocus();
 
     Palette.addListener(this);
+    editor_.addListener(this);
+    editor_.addListener(&textLength_);
+    Palette.addListener(&textLength_);
     FormCreate();
+    textLength_.everythingChanged();
+    setTextLimit(QSettings().value(QStringLiteral("textLimit"), 0).toLongLong());
+    connect(&recovery_, &DrawingRecovery::writeFailed, this,
+            [this](const QString &text) { ui_.StatusBar->showMessage(text); });
+    // A logout, a shutdown or Ctrl+C in the terminal end the run as a close that
+    // nobody answers; a session manager that lets us ask gets the close question.
+    connect(new ShutdownSignals(this), &ShutdownSignals::received, this, [this] { closeUnattended(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!manager.allowsInteraction()) {
+            recovery_.flushNow();
+            return;
+        }
+        if (!mayClose())
+            manager.cancel();
+        manager.release();
+    });
+    if (QSettings().value(QStringLiteral("overview/shown"), false).toBool())
+        QMetaObject::invokeMethod(this, [this] { ui_.actOverview->trigger(); }, Qt::QueuedConnection);
     updateEditActions();
 }
 
-TfrmMain::~TfrmMain() = default;
+// The overview listens to the drawing and the palette, which go before Qt deletes the
+// window's children.
+TfrmMain::~TfrmMain()
+{
+    delete overview_;
+}
 
 QFont TfrmMain::defaultFont()
 {
@@ -283,7 +327,13 @@ void TfrmMain::buildMenus()
     item(file, QStringLiteral("Загрузить…"), keysFor(QKeySequence::Open, {Qt::CTRL | Qt::Key_O}),
          &TfrmMain::cmdLoadClick);
     item(file, QStringLiteral("Сохранить"), keysFor(QKeySequence::Save, {Qt::CTRL | Qt::Key_S}),
-         &TfrmMain::cmdSaveClick);
+         &TfrmMain::quickSaveClick);
+    item(file, QStringLiteral("Сохранить как…"), {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, &TfrmMain::saveAsClick);
+    ui_.mnuRecent = file->addMenu(QStringLiteral("Последние"));
+    connect(ui_.mnuRecent, &QMenu::aboutToShow, this, &TfrmMain::rebuildRecent);
+    file->addSeparator();
+    item(file, QStringLiteral("Картинка в смайлики…"), {Qt::CTRL | Qt::Key_I}, &TfrmMain::importPictureClick);
+    item(file, QStringLiteral("Экспорт картинки…"), {Qt::CTRL | Qt::Key_E}, &TfrmMain::exportPictureClick);
     file->addSeparator();
     item(file, QStringLiteral("Выход"), keysFor(QKeySequence::Quit, {Qt::CTRL | Qt::Key_Q}), [this] { close(); });
 
@@ -299,6 +349,15 @@ void TfrmMain::buildMenus()
          &TfrmMain::copyClick);
     item(edit, QStringLiteral("Вставить"), keysFor(QKeySequence::Paste, {Qt::CTRL | Qt::Key_V}),
          &TfrmMain::pasteClick);
+    edit->addSeparator();
+    item(edit, QStringLiteral("Копировать часть"), {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::copyPartClick);
+    item(edit, QStringLiteral("Копировать картинку"), {}, &TfrmMain::copyPictureClick);
+
+    QMenu *viewMenu = ui_.MenuBar->addMenu(QStringLiteral("Вид"));
+    ui_.actOverview = viewMenu->addAction(QStringLiteral("Обзор"));
+    ui_.actOverview->setShortcut(Qt::CTRL | Qt::Key_M);
+    ui_.actOverview->setCheckable(true);
+    connect(ui_.actOverview, &QAction::toggled, this, &TfrmMain::overviewClick);
 
     QMenu *toolsMenu = ui_.MenuBar->addMenu(QStringLiteral("Инструменты"));
     auto *group = new QActionGroup(this);
@@ -332,6 +391,31 @@ void TfrmMain::buildStatusBar()
     ui_.lblCell = new QLabel(ui_.StatusBar);
     ui_.lblCell->setObjectName(QStringLiteral("lblCell"));
     ui_.lblCell->setMinimumWidth(48);
+    ui_.lblFile = new QLabel(ui_.StatusBar);
+    ui_.lblFile->setObjectName(QStringLiteral("lblFile"));
+    ui_.lblLength = new QLabel(ui_.StatusBar);
+    ui_.lblLength->setObjectName(QStringLiteral("lblLength"));
+    ui_.cbLimit = new QComboBox(ui_.StatusBar);
+    ui_.cbLimit->setObjectName(QStringLiteral("cbLimit"));
+    ui_.cbLimit->setEditable(true);
+    ui_.cbLimit->setInsertPolicy(QComboBox::NoInsert);
+    ui_.cbLimit->setToolTip(QStringLiteral("Предел длины текста"));
+    ui_.cbLimit->addItems({QStringLiteral("нет"), QStringLiteral("2 000"), QStringLiteral("4 000"),
+                           QStringLiteral("10 000")});
+    ui_.cbLimit->setFocusPolicy(Qt::ClickFocus);
+    const auto limitChosen = [this] {
+        QString text = ui_.cbLimit->currentText();
+        text.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+        bool ok = false;
+        const qint64 limit = text.toLongLong(&ok);
+        setTextLimit(ok && limit > 0 ? limit : 0);
+        ui_.StringGrid->setFocus();
+    };
+    connect(ui_.cbLimit, &QComboBox::activated, this, limitChosen);
+    connect(ui_.cbLimit->lineEdit(), &QLineEdit::editingFinished, this, limitChosen);
+    ui_.StatusBar->addPermanentWidget(ui_.lblFile);
+    ui_.StatusBar->addPermanentWidget(ui_.lblLength);
+    ui_.StatusBar->addPermanentWidget(ui_.cbLimit);
     ui_.StatusBar->addPermanentWidget(ui_.lblTool);
     ui_.StatusBar->addPermanentWidget(ui_.lblCell);
 }
@@ -375,6 +459,78 @@ void TfrmMain::updateEditActions()
         return;
     ui_.actUndo->setEnabled(editor_.canUndo());
     ui_.actRedo->setEnabled(editor_.canRedo());
+    if (changesSeen_ == drawingChanges_)
+        return;
+    changesSeen_ = drawingChanges_;
+    if (editor_.isClean())
+        recovery_.markClean();
+    else
+        recovery_.markChanged(editor_.grid().cells(), currentFile_);
+    showLength();
+    showFile();
+}
+
+void TfrmMain::showLength()
+{
+    const qint64 length = textLength_.length();
+    QString text = LengthTexts::textLength(length);
+    const bool over = limit_ > 0 && length > limit_;
+    if (over)
+        text += QLatin1Char(' ') + LengthTexts::overLimit(length - limit_);
+    ui_.lblLength->setText(text);
+    ui_.lblLength->setStyleSheet(over ? QStringLiteral("color: red") : QString());
+    view_->markRow(over ? textLength_.firstRowOver(limit_) : -1);
+}
+
+void TfrmMain::showFile()
+{
+    const QString name = currentFile_.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(currentFile_).fileName();
+    ui_.lblFile->setText(editor_.isClean() ? name : name + QLatin1Char('*'));
+    ui_.lblFile->setToolTip(currentFile_);
+}
+
+void TfrmMain::setTextLimit(qint64 limit)
+{
+    limit_ = std::max<qint64>(0, limit);
+    QSettings().setValue(QStringLiteral("textLimit"), limit_);
+    ui_.cbLimit->setEditText(limit_ > 0 ? LengthTexts::grouped(limit_) : QStringLiteral("нет"));
+    nextPart_ = 0;
+    showLength();
+}
+
+void TfrmMain::setCurrentFile(const QString &name)
+{
+    currentFile_ = QFileInfo(name).absoluteFilePath();
+    QSettings settings;
+    RecentFiles(settings).add(currentFile_);
+    settings.setValue(QStringLiteral("lastFolder"), QFileInfo(currentFile_).absolutePath());
+    ++drawingChanges_;
+}
+
+QString TfrmMain::dialogStart(const QString &lastName) const
+{
+    return dialogStartName(currentFile_, QSettings().value(QStringLiteral("lastFolder")).toString(), desktopStart_,
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), lastName);
+}
+
+void TfrmMain::rebuildRecent()
+{
+    ui_.mnuRecent->clear();
+    QSettings settings;
+    for (const QString &name : RecentFiles(settings).list()) {
+        QAction *open = ui_.mnuRecent->addAction(QDir::toNativeSeparators(name));
+        connect(open, &QAction::triggered, this, [this, name] {
+            guard([&] {
+                if (!QFileInfo::exists(name)) {
+                    QSettings s;
+                    RecentFiles(s).remove(name);
+                }
+                if (mayClose())
+                    loadProject(name);
+            });
+        });
+    }
+    ui_.mnuRecent->setEnabled(true);
 }
 
 void TfrmMain::paintEvent(QPaintEvent *)
@@ -386,12 +542,61 @@ void TfrmMain::paintEvent(QPaintEvent *)
 // nothing is saved at all, not even the configuration.
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    if (unattended_) {
+        event->accept();
+        return;
+    }
     if (!mayClose()) {
         event->ignore();
         return;
     }
+    recovery_.removeCopy();
     FormClose();
+    saveOverviewPlace();
     event->accept();
+}
+
+void TfrmMain::closeUnattended()
+{
+    if (unattended_)
+        return;
+    unattended_ = true;
+    if (!editor_.isClean())
+        recovery_.markChanged(editor_.grid().cells(), currentFile_);
+    recovery_.flushNow();
+    FormClose();
+    saveOverviewPlace();
+    close();
+    // Also out of any dialog's own loop.
+    QCoreApplication::exit(0);
+}
+
+void TfrmMain::offerRecovery()
+{
+    for (const QString &path : Recovery::orphaned()) {
+        guard([&] {
+            const Recovery::Claim claim(path);
+            if (!claim)
+                return;
+            const std::optional<Recovery::Copy> copy = Recovery::read(path);
+            if (!copy) {
+                Recovery::remove(path);
+                return;
+            }
+            const QString when = QLocale().toString(copy->time.toLocalTime(), QLocale::ShortFormat);
+            switch (prompts_->askRecover(this, when)) {
+            case RecoveryAnswer::Restore:
+                editor_.restore(copy->cells);
+                if (!copy->sourceName.isEmpty())
+                    currentFile_ = copy->sourceName;
+                ++drawingChanges_;
+                Recovery::remove(path);
+                break;
+            case RecoveryAnswer::Delete: Recovery::remove(path); break;
+            case RecoveryAnswer::Later: break;
+            }
+        });
+    }
 }
 
 bool TfrmMain::mayClose()
@@ -614,6 +819,22 @@ void TfrmMain::pictureChanged(int i)
 void TfrmMain::codeChanged(int i)
 {
     showSlot(i);
+    nextPart_ = 0;
+    ++drawingChanges_;
+}
+
+// Every change of the drawing starts the parts again and is followed, after the event,
+// by the status bar and the recovery copy.
+void TfrmMain::cellsChanged(const CellsChange &)
+{
+    nextPart_ = 0;
+    ++drawingChanges_;
+}
+
+void TfrmMain::cellsReplaced()
+{
+    nextPart_ = 0;
+    ++drawingChanges_;
 }
 
 // ---- Project file ----
@@ -636,11 +857,12 @@ bool TfrmMain::saveProject()
 {
     bool saved = false;
     guard([&] {
-        const auto name = prompts_->saveFileName(this, projectDialog("Save project..."), lastProjectSaveName_);
+        const auto name = prompts_->saveFileName(this, projectDialog("Save project..."), dialogStart(lastProjectSaveName_));
         if (!name)
             return;
         lastProjectSaveName_ = *name;
         ProjectFile::saveProject(*name, editor_.grid());
+        setCurrentFile(*name);
         editor_.setClean();
         saved = true;
     });
@@ -650,7 +872,7 @@ bool TfrmMain::saveProject()
 void TfrmMain::cmdLoadClick()
 {
     guard([&] {
-        const auto name = prompts_->openFileName(this, projectDialog("Load project..."), lastProjectLoadName_);
+        const auto name = prompts_->openFileName(this, projectDialog("Load project..."), dialogStart(lastProjectLoadName_));
         if (!name)
             return;
         loadProject(*name);
@@ -666,6 +888,25 @@ void TfrmMain::loadProject(const QString &name)
 {
     lastProjectLoadName_ = name;
     loadCells(ProjectFile::loadProject(name));
+    setCurrentFile(name);
+}
+
+void TfrmMain::quickSaveClick()
+{
+    if (currentFile_.isEmpty()) {
+        saveProject();
+        return;
+    }
+    guard([&] {
+        ProjectFile::saveProject(currentFile_, editor_.grid());
+        editor_.setClean();
+        setCurrentFile(currentFile_);
+    });
+}
+
+void TfrmMain::saveAsClick()
+{
+    saveProject();
 }
 
 namespace {
@@ -707,7 +948,7 @@ void TfrmMain::cmdTXTClick()
         smileSource_ = BuildSmileSource(editor_.grid(), Palette);
         const FileDialogOptions options{QStringLiteral("Save smile source..."), QStringLiteral("Text file (*.txt)"),
                                         QStringLiteral("txt")};
-        const auto name = prompts_->saveFileName(this, options, lastTextName_);
+        const auto name = prompts_->saveFileName(this, options, dialogStart(lastTextName_));
         if (!name)
             return;
         lastTextName_ = *name;
@@ -792,4 +1033,117 @@ void TfrmMain::pasteClick()
             message += QStringLiteral(", пропущено знаков: %1").arg(pasted.skipped + pasted.beyond);
         ui_.StatusBar->showMessage(message);
     });
+}
+
+// ---- Pictures and parts of the text ----
+
+void TfrmMain::importPictureClick()
+{
+    guard([&] {
+        const FileDialogOptions options{QStringLiteral("Картинка в смайлики"),
+                                        QStringLiteral("Картинки (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;Все файлы (*)"),
+                                        QString()};
+        const auto name = prompts_->openFileName(this, options, dialogStart(lastPictureName_));
+        if (!name)
+            return;
+        lastPictureName_ = *name;
+        const QImage picture = readPicture(*name);
+        const QPoint topLeft = view_->selection().topLeft();
+        PictureImportDialog dialog(picture, Palette, topLeft, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        editor_.writeCells(placedCells(dialog.cells(), topLeft));
+    });
+}
+
+void TfrmMain::exportPictureClick()
+{
+    guard([&] {
+        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
+        if (picture.isNull()) {
+            ui_.StatusBar->showMessage(QStringLiteral("Нечего экспортировать: первая клетка пуста"));
+            return;
+        }
+        const std::optional<int> scale = prompts_->pictureScale(this);
+        if (!scale)
+            return;
+        const FileDialogOptions options{QStringLiteral("Экспорт картинки"), QStringLiteral("PNG (*.png)"),
+                                        QStringLiteral("png")};
+        const auto name = prompts_->saveFileName(this, options, dialogStart(lastPngName_));
+        if (!name)
+            return;
+        lastPngName_ = *name;
+        writePngFile(*name, *scale == 1 ? picture : drawingPicture(editor_.grid(), cellPictures(Palette), *scale));
+    });
+}
+
+void TfrmMain::copyPictureClick()
+{
+    guard([&] {
+        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
+        if (picture.isNull()) {
+            ui_.StatusBar->showMessage(QStringLiteral("Нечего копировать: первая клетка пуста"));
+            return;
+        }
+        QGuiApplication::clipboard()->setImage(picture);
+    });
+}
+
+void TfrmMain::copyPartClick()
+{
+    guard([&] {
+        if (limit_ <= 0) {
+            cmdBufferClick();
+            return;
+        }
+        const QList<QByteArray> parts = smileSourceParts(editor_.grid(), Palette, limit_);
+        if (parts.isEmpty()) {
+            QGuiApplication::clipboard()->setText(QString());
+            return;
+        }
+        const int part = nextPart_ % int(parts.size());
+        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(parts[part]));
+        ui_.StatusBar->showMessage(LengthTexts::part(part + 1, int(parts.size())));
+        nextPart_ = part + 1;
+    });
+}
+
+void TfrmMain::overviewClick(bool shown)
+{
+    if (shown && !overview_) {
+        overview_ = new QWidget(this, Qt::Tool);
+        overview_->setObjectName(QStringLiteral("frmOverview"));
+        overview_->setWindowTitle(QStringLiteral("Обзор"));
+        auto *map = new OverviewWidget(editor_.unrecordedGrid(), Palette, overview_);
+        map->setObjectName(QStringLiteral("Overview"));
+        auto *layout = new QVBoxLayout(overview_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(map);
+        const auto follow = [this, map] { map->setViewOrigin(view_->origin()); };
+        connect(ui_.sbHor, &QScrollBar::valueChanged, map, follow);
+        connect(ui_.sbVer, &QScrollBar::valueChanged, map, follow);
+        follow();
+        connect(map, &OverviewWidget::originRequested, this, [this](ViewOrigin origin) { view_->scrollTo(origin); });
+        overview_->installEventFilter(this);
+        const QByteArray place = QSettings().value(QStringLiteral("overview/geometry")).toByteArray();
+        if (place.isEmpty() || !overview_->restoreGeometry(place))
+            overview_->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    if (overview_)
+        overview_->setVisible(shown);
+    QSettings().setValue(QStringLiteral("overview/shown"), shown);
+}
+
+void TfrmMain::saveOverviewPlace()
+{
+    if (overview_)
+        QSettings().setValue(QStringLiteral("overview/geometry"), overview_->saveGeometry());
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The overview's own close box unticks its menu item.
+    if (watched == overview_ && event->type() == QEvent::Close && ui_.actOverview->isChecked() && !unattended_)
+        ui_.actOverview->setChecked(false);
+    return QWidget::eventFilter(watched, event);
 }

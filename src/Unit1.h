@@ -8,6 +8,8 @@
 #include "model/SmileyPalette.h"
 #include "platform/Prompts.h"
 #include "storage/ConfigStore.h"
+#include "storage/DrawingRecovery.h"
+#include "text/TextLength.h"
 
 #include <QFont>
 #include <QWidget>
@@ -20,6 +22,8 @@ class CellGrid;
 class GridView;
 class PictureButton;
 class QAction;
+class QComboBox;
+class QMenu;
 class QMenuBar;
 class QStatusBar;
 class Tool;
@@ -48,6 +52,11 @@ public:
         QStatusBar *StatusBar = nullptr;
         QLabel *lblTool = nullptr; // the current tool, in the status bar
         QLabel *lblCell = nullptr; // the grid cell under the pointer
+        QLabel *lblFile = nullptr;   // the current file, "*" while the drawing is unsaved
+        QLabel *lblLength = nullptr; // "Текст: N знаков", and how far past the limit
+        QComboBox *cbLimit = nullptr; // the text's limit: none, a number of characters
+        QMenu *mnuRecent = nullptr;   // "Последние"
+        QAction *actOverview = nullptr;
         QAction *actUndo = nullptr;
         QAction *actRedo = nullptr;
         std::vector<QAction *> actTools; // one per tool, in the menu's order
@@ -113,6 +122,31 @@ public:
     // "[" and "]": the previous or next of the sixteen smileys and the eraser.
     void stepSmiley(int step);
     void aboutClick();
+    // "Сохранить" of the menu (Ctrl+S): to the current file without a question, the first
+    // time as the button; "Сохранить как…" (Ctrl+Shift+S) always asks.
+    void quickSaveClick();
+    void saveAsClick();
+    // "Картинка в смайлики…": a picture turned into cells at the selection, one step.
+    void importPictureClick();
+    // "Экспорт картинки…" and "Копировать картинку": the exported area as a picture.
+    void exportPictureClick();
+    void copyPictureClick();
+    // "Копировать часть": the next part of the text within the limit.
+    void copyPartClick();
+    // "Обзор": the whole drawing in a small window of its own.
+    void overviewClick(bool shown);
+
+    // A run started from the desktop: dialogs start in the documents folder.
+    void setDesktopStart(bool desktop) { desktopStart_ = desktop; }
+    // Offers each drawing left unsaved by a run that ended without saving it.
+    void offerRecovery();
+    // A shutdown signal or a session's end without anyone to answer: the codes are
+    // saved, an unsaved drawing stays in its recovery copy, and the program ends.
+    void closeUnattended();
+    // The limit of the text's length in characters (0: none), kept in the settings.
+    void setTextLimit(qint64 limit);
+    qint64 textLimit() const { return limit_; }
+    const QString &currentFile() const { return currentFile_; }
 
     // A project's cells replace the drawing as one step that can be undone, and become
     // the drawing there is nothing to save of (the view follows, as after any change).
@@ -135,6 +169,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // Only a single local project file (*.pmp) is accepted.
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -158,15 +193,27 @@ private:
     ToolInput toolInput(QPoint viewCell, Qt::MouseButton button) const;
     // The cells the current tool's drag would change, highlighted on the grid.
     void showPreview();
-    // Greys the undo and redo items when there is nothing to undo or redo.
+    // After every event: greys the undo and redo items when there is nothing to undo or
+    // redo, and after a change of the drawing brings the recovery copy, the text's
+    // length and the file's name in the status bar up to date.
     void updateEditActions();
+    void showLength();
+    void showFile();
+    // The project is now this file (saved to or loaded from).
+    void setCurrentFile(const QString &name);
+    void rebuildRecent();
+    void saveOverviewPlace();
+    // Where a file dialog starts: see dialogStartName.
+    QString dialogStart(const QString &lastName) const;
     void buildMenus();
     void buildStatusBar();
     void addGridKeys();
 
-    // What the palette reports.
+    // What the palette and the drawing report.
     void pictureChanged(int i) override;
     void codeChanged(int i) override;
+    void cellsChanged(const CellsChange &change) override;
+    void cellsReplaced() override;
 
     // Runs action; a FileError (or any other exception) is reported through the
     // error box and stops only that handler.
@@ -191,6 +238,18 @@ private:
     std::unique_ptr<Prompts> prompts_;
     // After the model it listens to, so it goes first.
     std::unique_ptr<GridView> view_;
+    TextLength textLength_{editor_.grid(), Palette};
+    DrawingRecovery recovery_;
+    qint64 limit_ = 0;
+    int nextPart_ = 0;        // the part "Копировать часть" copies next
+    int drawingChanges_ = 0;  // every change of the drawing or of a code counts one
+    int changesSeen_ = -1;    // what the status and the recovery copy last followed
+    QString currentFile_;
+    QString lastPictureName_;
+    QString lastPngName_;
+    bool desktopStart_ = false;
+    bool unattended_ = false;
+    QWidget *overview_ = nullptr;
     QByteArray smileSource_;
     QString lastProjectSaveName_;
     QString lastProjectLoadName_;

@@ -73,6 +73,12 @@ void DrawingEditor::load(const TProjectGrid::Cells &cells)
     history_.setClean();
 }
 
+void DrawingEditor::restore(const TProjectGrid::Cells &cells)
+{
+    endStroke();
+    history_.push(ReplaceCommand::make(grid_, cells));
+}
+
 void DrawingEditor::undo()
 {
     endStroke();

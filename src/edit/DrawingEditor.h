@@ -48,6 +48,9 @@ public:
     // the drawing there is nothing to save of.
     void load(const TProjectGrid::Cells &cells);
 
+    // A drawing kept from an earlier run replaces this one as one step, unsaved.
+    void restore(const TProjectGrid::Cells &cells);
+
     void undo();
     void redo();
     bool canUndo() const { return history_.canUndo(); }

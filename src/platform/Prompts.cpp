@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -127,4 +128,33 @@ UnsavedAnswer DialogPrompts::askSaveChanges(QWidget *parent)
     if (box.clickedButton() == dontSave)
         return UnsavedAnswer::DontSave;
     return UnsavedAnswer::Cancel;
+}
+
+RecoveryAnswer DialogPrompts::askRecover(QWidget *parent, const QString &when)
+{
+    QMessageBox box(QMessageBox::Question, QLatin1String(ErrorReport::ApplicationTitle),
+                    QStringLiteral("Восстановить несохранённый рисунок (%1)?").arg(when), QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("recoverQuestion"));
+    QPushButton *restore = box.addButton(QStringLiteral("Восстановить"), QMessageBox::AcceptRole);
+    QPushButton *remove = box.addButton(QStringLiteral("Удалить"), QMessageBox::DestructiveRole);
+    QPushButton *later = box.addButton(QStringLiteral("Позже"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RecoveryAnswer::Restore;
+    if (box.clickedButton() == remove)
+        return RecoveryAnswer::Delete;
+    return RecoveryAnswer::Later;
+}
+
+std::optional<int> DialogPrompts::pictureScale(QWidget *parent)
+{
+    bool ok = false;
+    const QStringList scales{QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("3×")};
+    const QString chosen = QInputDialog::getItem(parent, QStringLiteral("Экспорт картинки"),
+                                                 QStringLiteral("Масштаб:"), scales, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(scales.indexOf(chosen)) + 1;
 }

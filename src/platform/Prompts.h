@@ -17,6 +17,8 @@ struct FileDialogOptions {
 
 // The answers to the question before closing over an unsaved drawing.
 enum class UnsavedAnswer { Save, DontSave, Cancel };
+// The answers to the offer of a drawing left unsaved by a run that ended.
+enum class RecoveryAnswer { Restore, Delete, Later };
 
 class Prompts {
 public:
@@ -36,6 +38,11 @@ public:
     // "Сохранить изменения в рисунке?" under the application's title: "Сохранить"
     // (the default, Return), "Не сохранять", or "Отмена" (also Escape and the close box).
     virtual UnsavedAnswer askSaveChanges(QWidget *parent) = 0;
+    // "Восстановить несохранённый рисунок (when)?" under the application's title:
+    // "Восстановить" (the default), "Удалить", or "Позже" (also Escape and the close box).
+    virtual RecoveryAnswer askRecover(QWidget *parent, const QString &when) = 0;
+    // The scale of a picture export: 1, 2 or 3; nullopt when cancelled.
+    virtual std::optional<int> pictureScale(QWidget *parent) = 0;
 };
 
 // The real dialogs.
@@ -48,4 +55,6 @@ public:
     std::optional<QString> smileyCode(QWidget *parent, const QString &current) override;
     void showError(QWidget *parent, const QString &errorText) override;
     UnsavedAnswer askSaveChanges(QWidget *parent) override;
+    RecoveryAnswer askRecover(QWidget *parent, const QString &when) override;
+    std::optional<int> pictureScale(QWidget *parent) override;
 };

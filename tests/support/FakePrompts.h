@@ -18,6 +18,9 @@ struct PromptScript {
     QStringList codePromptStartTexts;             // the text each code prompt started with
     std::deque<UnsavedAnswer> unsavedAnswers;     // answers to the question before closing, in order
     int unsavedQuestions = 0;                     // how often it was asked
+    std::deque<RecoveryAnswer> recoveryAnswers;   // answers to the recovery offer, in order (Later when none)
+    QStringList recoveryQuestions;                // the time each offer named
+    std::deque<std::optional<int>> scales;        // answers to the picture scale (1 when none)
 };
 
 class FakePrompts : public Prompts {
@@ -46,6 +49,23 @@ public:
             return UnsavedAnswer::Cancel;
         const UnsavedAnswer answer = script_->unsavedAnswers.front();
         script_->unsavedAnswers.pop_front();
+        return answer;
+    }
+    RecoveryAnswer askRecover(QWidget *, const QString &when) override
+    {
+        script_->recoveryQuestions << when;
+        if (script_->recoveryAnswers.empty())
+            return RecoveryAnswer::Later;
+        const RecoveryAnswer answer = script_->recoveryAnswers.front();
+        script_->recoveryAnswers.pop_front();
+        return answer;
+    }
+    std::optional<int> pictureScale(QWidget *) override
+    {
+        if (script_->scales.empty())
+            return 1;
+        const std::optional<int> answer = script_->scales.front();
+        script_->scales.pop_front();
         return answer;
     }
 
