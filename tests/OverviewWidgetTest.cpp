@@ -55,12 +55,18 @@ struct Overview {
             EXPECT_EQ(image.pixel(2 * x + p.x(), 2 * y + p.y()), colour) << x << "," << y;
         return colour;
     }
+    // Waits for a paint (a busy machine may be slow to deliver it).
+    bool painted()
+    {
+        return QTest::qWaitFor([this] { return widget.paints > 0; }, 5000);
+    }
     // Shown on screen and every paint that asks for done.
     void showSettled()
     {
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-        QTest::qWait(20);
+        ASSERT_TRUE(painted());
+        QTest::qWait(50);
         widget.paints = 0;
         widget.painted = QRegion();
     }
@@ -137,19 +143,19 @@ TEST(OverviewWidget, AChangeRepaintsOnlyItsCells)
     o.showSettled();
 
     o.grid.fill({40, 50, 3, 2}, 0);
-    QTest::qWait(20);
-    EXPECT_GE(o.widget.paints, 1);
+    ASSERT_TRUE(o.painted());
     EXPECT_EQ(o.widget.painted, QRegion(80, 100, 6, 4));
     EXPECT_EQ(o.shown(42, 51), qRgb(0, 0, 255));
     EXPECT_EQ(o.shown(43, 51), White);
 
     // An erase past the grid's edge repaints the cells within it; one that changes
     // nothing repaints nothing.
+    o.widget.paints = 0;
     o.widget.painted = QRegion();
     o.grid.fill({98, 98, 5, 5}, EmptyCell);
     o.grid.fill({41, 50, 1, 1}, EmptyCell);
     o.grid.fill({0, 0, 10, 10}, EmptyCell);
-    QTest::qWait(20);
+    ASSERT_TRUE(o.painted());
     EXPECT_EQ(o.widget.painted, QRegion(196, 196, 4, 4) + QRegion(82, 100, 2, 2));
     EXPECT_EQ(o.shown(41, 50), White);
     EXPECT_EQ(o.shown(40, 50), qRgb(0, 0, 255));
@@ -163,8 +169,7 @@ TEST(OverviewWidget, ANewPictureRecoloursItsCells)
     const QRgb other = o.shown(12, 60);
     o.showSettled();
     o.palette.SetPicture(7, solid(qRgb(0, 128, 0)));
-    QTest::qWait(20);
-    EXPECT_GE(o.widget.paints, 1);
+    ASSERT_TRUE(o.painted());
     EXPECT_EQ(o.shown(10, 60), qRgb(0, 128, 0));
     EXPECT_EQ(o.shown(11, 60), qRgb(0, 128, 0));
     EXPECT_EQ(o.shown(12, 60), other);
@@ -197,7 +202,7 @@ TEST(OverviewWidget, MovingTheViewRepaintsBothRectanglesOnly)
     o.widget.setViewOrigin({10, 10});
     o.showSettled();
     o.widget.setViewOrigin({50, 20});
-    QTest::qWait(20);
+    ASSERT_TRUE(o.painted());
     EXPECT_EQ(o.widget.painted, QRegion(20, 20, 50, 50) + QRegion(100, 40, 50, 50));
 }
 
@@ -254,8 +259,7 @@ TEST(OverviewWidget, NothingRunsWhileNothingChanges)
     EXPECT_EQ(o.widget.paints, 0);
     // One change, one paint, then quiet again.
     o.grid.fill({5, 5, 1, 1}, 2);
-    QTest::qWait(50);
-    EXPECT_EQ(o.widget.paints, 1);
+    ASSERT_TRUE(o.painted());
     QTest::qWait(200);
     EXPECT_EQ(o.widget.paints, 1);
 }
