@@ -19,11 +19,12 @@ TEST(DialogStartName, FollowsTheFileThenTheLastFolderThenDocuments)
     const Case cases[] = {
         {"terminal start, nothing yet: the start folder", {}, {}, false, {}, {}},
         {"terminal start, no file: the name last chosen", {}, lastFolder, false, lastName, lastName},
-        {"terminal start with a file", current, lastFolder, false, lastName, current},
-        {"desktop start with a file", current, lastFolder, true, lastName, current},
-        {"desktop start, no file: the folder last used", {}, lastFolder, true, lastName, lastFolder},
-        {"desktop start, nothing yet: documents", {}, {}, true, {}, documents},
-        {"desktop start, only a name: documents", {}, {}, true, lastName, documents},
+        {"terminal start with a file: as it always was", current, lastFolder, false, lastName, lastName},
+        {"desktop start with a file: its folder", current, lastFolder, true, lastName, "/home/u/art/dog.pmp"},
+        {"desktop start with a file, nothing chosen yet", current, lastFolder, true, {}, "/home/u/art/"},
+        {"desktop start, no file: the folder last used", {}, lastFolder, true, lastName, "/home/u/old/dog.pmp"},
+        {"desktop start, nothing yet: documents", {}, {}, true, {}, "/home/u/Documents/"},
+        {"desktop start, only a name: documents", {}, {}, true, lastName, "/home/u/Documents/dog.pmp"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(dialogStartName(c.currentFile, c.lastUsedFolder, c.desktopStart, documents, c.lastName), c.expected)

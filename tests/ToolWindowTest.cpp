@@ -48,11 +48,13 @@ TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
 {
     WindowHarness h;
     EXPECT_EQ(menuLines(h.ui().MenuBar),
-              QStringList({"Файл", "  Новый Ctrl+N", "  Загрузить… Ctrl+O", "  Сохранить Ctrl+S", "  Выход Ctrl+Q",
-                           "Правка", "  Отменить Ctrl+Z", "  Повторить Ctrl+Shift+Z", "  Вырезать Ctrl+X",
-                           "  Копировать Ctrl+C", "  Вставить Ctrl+V", "Инструменты", "  Прямоугольник R",
-                           "  Кисть B", "  Линия L", "  Рамка O", "  Заливка F", "Справка", "  О программе ",
-                           "  О Qt "}));
+              QStringList({"Файл", "  Новый Ctrl+N", "  Загрузить… Ctrl+O", "  Сохранить Ctrl+S",
+                           "  Сохранить как… Ctrl+Shift+S", "  Последние ", "  Картинка в смайлики… Ctrl+I",
+                           "  Экспорт картинки… Ctrl+E", "  Выход Ctrl+Q", "Правка", "  Отменить Ctrl+Z",
+                           "  Повторить Ctrl+Shift+Z", "  Вырезать Ctrl+X", "  Копировать Ctrl+C", "  Вставить Ctrl+V",
+                           "  Копировать часть Ctrl+Shift+C", "  Копировать картинку ", "Вид", "  Обзор Ctrl+M",
+                           "Инструменты", "  Прямоугольник R", "  Кисть B", "  Линия L", "  Рамка O",
+                           "  Заливка F", "Справка", "  О программе ", "  О Qt "}));
     QAction *undo = item(h.ui().MenuBar, QStringLiteral("Отменить"));
     QAction *redo = item(h.ui().MenuBar, QStringLiteral("Повторить"));
     EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
