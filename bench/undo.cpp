@@ -42,7 +42,8 @@ void selectWholeView(CellGrid &grid)
 // The window's undo and redo of a change made once (then undone, so that the view is
 // full again): each iteration redoes and undoes it, each followed by its tick outside
 // the measured time, and draws the reference.
-void undoRedoRatios(benchmark::State &state, const std::function<void(TfrmMain &)> &change)
+void undoRedoRatios(benchmark::State &state, const std::function<void(TfrmMain &)> &change,
+                    const std::string &what = "", double limit = 0.1)
 {
     TfrmMain &w = view().window;
     const auto tick = [&] {
@@ -64,8 +65,8 @@ void undoRedoRatios(benchmark::State &state, const std::function<void(TfrmMain &
     state.counters["undo_us"] = 1e6 * undo.least();
     state.counters["redo_us"] = 1e6 * redo.least();
     state.counters["reference_us"] = 1e6 * reference.least();
-    Budget::check(state, "undo/reference", undo.least(), reference.least(), 0.1);
-    Budget::check(state, "redo/reference", redo.least(), reference.least(), 0.1);
+    Budget::check(state, what + "undo/reference", undo.least(), reference.least(), limit);
+    Budget::check(state, what + "redo/reference", redo.least(), reference.least(), limit);
 }
 
 void stampWholeView(TfrmMain &w, SmileyIndex slot)
@@ -114,9 +115,12 @@ void UndoWholeViewErase(benchmark::State &state)
     Budget::check(state, "undo/reference", undo.least(), reference.least(), 0.1);
 }
 
+// A load's step exchanges the whole grid: every listener hears of all 10,000 cells (the
+// view of those emptied, the text's length counts every row again), so it gets a
+// third of the reference tick.
 void UndoLoad(benchmark::State &state)
 {
-    undoRedoRatios(state, [](TfrmMain &w) { w.loadCells(loadedDrawing()); });
+    undoRedoRatios(state, [](TfrmMain &w) { w.loadCells(loadedDrawing()); }, "load ", 0.35);
 }
 
 BENCHMARK(UndoWholeViewStamp)->Unit(benchmark::kMicrosecond);

@@ -171,6 +171,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     FormCreate();
     textLength_.everythingChanged();
     setTextLimit(QSettings().value(QStringLiteral("textLimit"), 0).toLongLong());
+    followChanges();
     connect(&recovery_, &DrawingRecovery::writeFailed, this,
             [this](const QString &text) { ui_.StatusBar->showMessage(text); });
     // A logout, a shutdown or Ctrl+C in the terminal end the run as a close that
@@ -453,12 +454,25 @@ void TfrmMain::guard(Action &&action)
     updateEditActions();
 }
 
+// The undo and redo items are greyed at once (their keys must work right after a
+// change); the recovery copy's snapshot and the status bar follow once the events of
+// this moment are handled: a stroke of many moves costs one of each per pass of the
+// event loop, and no change of the drawing waits for them.
 void TfrmMain::updateEditActions()
 {
     if (!ui_.actUndo)
         return;
     ui_.actUndo->setEnabled(editor_.canUndo());
     ui_.actRedo->setEnabled(editor_.canRedo());
+    if (followPending_ || changesSeen_ == drawingChanges_)
+        return;
+    followPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { followChanges(); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::followChanges()
+{
+    followPending_ = false;
     if (changesSeen_ == drawingChanges_)
         return;
     changesSeen_ = drawingChanges_;
@@ -478,7 +492,12 @@ void TfrmMain::showLength()
     if (over)
         text += QLatin1Char(' ') + LengthTexts::overLimit(length - limit_);
     ui_.lblLength->setText(text);
-    ui_.lblLength->setStyleSheet(over ? QStringLiteral("color: red") : QString());
+    if (over != (ui_.lblLength->foregroundRole() == QPalette::BrightText)) {
+        QPalette colours = ui_.lblLength->palette();
+        colours.setColor(QPalette::BrightText, Qt::red);
+        ui_.lblLength->setPalette(colours);
+        ui_.lblLength->setForegroundRole(over ? QPalette::BrightText : QPalette::WindowText);
+    }
     view_->markRow(over ? textLength_.firstRowOver(limit_) : -1);
 }
 
@@ -563,6 +582,8 @@ void TfrmMain::closeUnattended()
     unattended_ = true;
     if (!editor_.isClean())
         recovery_.markChanged(editor_.grid().cells(), currentFile_);
+    else
+        recovery_.markClean();
     recovery_.flushNow();
     FormClose();
     saveOverviewPlace();

@@ -197,6 +197,7 @@ private:
     // redo, and after a change of the drawing brings the recovery copy, the text's
     // length and the file's name in the status bar up to date.
     void updateEditActions();
+    void followChanges();
     void showLength();
     void showFile();
     // The project is now this file (saved to or loaded from).
@@ -249,6 +250,7 @@ private:
     QString lastPngName_;
     bool desktopStart_ = false;
     bool unattended_ = false;
+    bool followPending_ = false;
     QWidget *overview_ = nullptr;
     QByteArray smileSource_;
     QString lastProjectSaveName_;
