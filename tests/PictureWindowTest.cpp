@@ -208,7 +208,7 @@ TEST_F(PictureWindow, CopyPartGivesTheTextPartByPartWithinTheLimit)
     const QString whole = wholeText();
     const int line = int(whole.size()) / 10;
     ASSERT_EQ(whole.mid(line - 2, 2), "\r\n");
-    const int limit = 2 * line + 1; // two lines a part: five parts
+    const int limit = 3 * line - 1; // one short of three lines: two lines a part, five parts
     h.window.setTextLimit(limit);
 
     QString copied;
