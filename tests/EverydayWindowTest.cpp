@@ -45,7 +45,12 @@ struct Everyday : ::testing::Test {
     void quickSave() { press(Qt::Key_S); }
     void saveAs() { press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }
     bool fileHoldsDrawing(const QString &name) const { return ProjectFile::loadProject(name) == h.grid().cells(); }
-    QString fileLabel() const { return h.ui().lblFile->text(); }
+    // The status bar follows a change once the event loop has handled it.
+    QString fileLabel() const
+    {
+        QCoreApplication::processEvents();
+        return h.ui().lblFile->text();
+    }
 
     // The entries of "Последние" as the menu shows them when opened.
     QStringList recentMenu()

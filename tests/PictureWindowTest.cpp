@@ -91,8 +91,16 @@ QImage quarters()
     return picture;
 }
 
+// The status bar follows a change once the event loop has handled it.
+QString lengthLabel(const WindowHarness &h)
+{
+    QCoreApplication::processEvents();
+    return h.ui().lblLength->text();
+}
+
 int redPixels(QWidget *widget)
 {
+    QCoreApplication::processEvents();
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int red = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -181,22 +189,22 @@ TEST_F(PictureWindow, CancelChangesNothingAndAnUnreadablePictureIsReportedByName
 
 TEST_F(PictureWindow, TheLengthFollowsTheDrawingAndTurnsRedPastTheLimit)
 {
-    EXPECT_EQ(h.ui().lblLength->text(), LengthTexts::textLength(0));
+    EXPECT_EQ(lengthLabel(h), LengthTexts::textLength(0));
     h.pick(1);
     h.drag({0, 0}, {4, 9});
     h.stamp(6, {7, 3});
     h.stamp(EmptyCell, {2, 5});
     const qint64 length = wholeText().size();
     ASSERT_GT(length, 50);
-    EXPECT_EQ(h.ui().lblLength->text(), LengthTexts::textLength(length));
+    EXPECT_EQ(lengthLabel(h), LengthTexts::textLength(length));
     EXPECT_EQ(redPixels(h.ui().lblLength), 0);
 
     h.window.setTextLimit(length - 7);
-    EXPECT_EQ(h.ui().lblLength->text(), LengthTexts::textLength(length) + " +7");
+    EXPECT_EQ(lengthLabel(h), LengthTexts::textLength(length) + " +7");
     EXPECT_GT(redPixels(h.ui().lblLength), 0);
 
     h.window.setTextLimit(length);
-    EXPECT_EQ(h.ui().lblLength->text(), LengthTexts::textLength(length)) << "exactly at the limit is within it";
+    EXPECT_EQ(lengthLabel(h), LengthTexts::textLength(length)) << "exactly at the limit is within it";
     EXPECT_EQ(redPixels(h.ui().lblLength), 0);
     EXPECT_EQ(QSettings().value("textLimit").toLongLong(), length) << "remembered for the next run";
 }
