@@ -10,6 +10,19 @@ namespace {
 
 using namespace bench;
 
+// The full view's drawing back, drawn, and then the reference tick measured on it.
+double restoreAndReference(const TProjectGrid::Cells &full)
+{
+    TfrmMain &w = view().window;
+    FullView::settle();
+    w.loadCells(full);
+    w.TimerTimer();
+    FullView::settle();
+    const double reference = view().reference();
+    FullView::settle();
+    return reference;
+}
+
 constexpr int Fill = 4;  // "Заливка" in the tools menu
 constexpr int Brush = 1; // "Кисть"
 
@@ -19,24 +32,18 @@ void FillOfTheWholeEmptyGrid(benchmark::State &state)
     TfrmMain &w = view().window;
     const TProjectGrid::Cells full = view().in.grid().cells();
     w.toolClick(Fill);
-    w.imgClick(3);
-    double fill = 0, reference = 0;
+    Budget::Times fill, reference;
     for (auto _ : state) {
         w.cmdNewClick();
         w.imgClick(3);
         FullView::settle();
-        fill += secondsOf([&] { w.StringGridMouseUp(Qt::LeftButton, QPoint(12, 12)); });
-        FullView::settle();
-        w.loadCells(full);
-        w.TimerTimer();
-        FullView::settle();
-        reference += view().reference();
-        FullView::settle();
+        fill.add(secondsOf([&] { w.StringGridMouseUp(Qt::LeftButton, QPoint(12, 12)); }));
+        reference.add(restoreAndReference(full));
     }
     w.toolClick(0);
-    state.counters["fill_us"] = 1e6 * fill / double(state.iterations());
-    state.counters["reference_us"] = 1e6 * reference / double(state.iterations());
-    Budget::check(state, "fill/reference", fill / reference, 1.0);
+    state.counters["fill_us"] = 1e6 * fill.least();
+    state.counters["reference_us"] = 1e6 * reference.least();
+    Budget::check(state, "fill/reference", fill.least(), reference.least(), 1.0);
 }
 
 // Press on the top-left view cell, move along every row in turn (each move a jump across
@@ -51,28 +58,23 @@ void BrushStrokeOverTheWholeView(benchmark::State &state)
         path.push_back({r % 2 ? ViewCells - 1 : 0, r});
         path.push_back({r % 2 ? 0 : ViewCells - 1, r});
     }
-    double stroke = 0, reference = 0;
+    Budget::Times stroke, reference;
     int slot = 0;
     for (auto _ : state) {
         w.imgClick(slot = (slot + 1) % SmileyCount);
         FullView::settle();
-        stroke += secondsOf([&] {
+        stroke.add(secondsOf([&] {
             w.StringGridMouseDown(Qt::LeftButton, path.front());
             for (const QPoint cell : path)
                 w.StringGridMouseMove(cell, Qt::LeftButton);
             w.StringGridMouseUp(Qt::LeftButton, path.back());
-        });
-        FullView::settle();
-        w.loadCells(full);
-        w.TimerTimer();
-        FullView::settle();
-        reference += view().reference();
-        FullView::settle();
+        }));
+        reference.add(restoreAndReference(full));
     }
     w.toolClick(0);
-    state.counters["stroke_us"] = 1e6 * stroke / double(state.iterations());
-    state.counters["reference_us"] = 1e6 * reference / double(state.iterations());
-    Budget::check(state, "stroke/reference", stroke / reference, 1.0);
+    state.counters["stroke_us"] = 1e6 * stroke.least();
+    state.counters["reference_us"] = 1e6 * reference.least();
+    Budget::check(state, "stroke/reference", stroke.least(), reference.least(), 1.0);
 }
 
 BENCHMARK(FillOfTheWholeEmptyGrid)->Unit(benchmark::kMicrosecond);

@@ -88,30 +88,8 @@ void StampCommand::store(const std::vector<CellValue> &cells)
     runs_ = std::move(runs);
 }
 
-std::vector<CellValue> StampCommand::cells() const
+void StampCommand::expandInto(std::vector<CellValue> &cells) const
 {
-    if (changed_.empty())
-        return cells_;
-    std::vector<CellValue> cells;
-    auto run = runs_.begin();
-    qint32 left = run->count;
-    for (size_t word = 0; word < BitWords; ++word)
-        for (quint64 bits = changed_[word]; bits; bits &= bits - 1) {
-            if (left == 0)
-                left = (++run)->count;
-            cells.push_back({qint32(word * 64 + size_t(__builtin_ctzll(bits))), run->value});
-            --left;
-        }
-    return cells;
-}
-
-void StampCommand::exchange()
-{
-    if (changed_.empty()) {
-        grid_.exchangeCells(cells_);
-        return;
-    }
-    std::vector<CellValue> &cells = expanded();
     cells.clear();
     auto run = runs_.begin();
     qint32 left = run->count;
@@ -122,6 +100,25 @@ void StampCommand::exchange()
             cells.push_back({qint32(word * 64 + size_t(__builtin_ctzll(bits))), run->value});
             --left;
         }
+}
+
+std::vector<CellValue> StampCommand::cells() const
+{
+    if (changed_.empty())
+        return cells_;
+    std::vector<CellValue> cells;
+    expandInto(cells);
+    return cells;
+}
+
+void StampCommand::exchange()
+{
+    if (changed_.empty()) {
+        grid_.exchangeCells(cells_);
+        return;
+    }
+    std::vector<CellValue> &cells = expanded();
+    expandInto(cells);
     grid_.exchangeCells(cells);
     // The values taken back from the grid, again as runs in grid order.
     runs_.clear();

@@ -83,6 +83,8 @@ private:
     // Keeps cells in whichever form is smaller: as they are, or as a bit per grid cell
     // with the values as runs in grid order. A fill of a large area is a few runs.
     void store(const std::vector<CellValue> &cells);
+    // The bit form's cells in grid order, each with its stored value.
+    void expandInto(std::vector<CellValue> &cells) const;
 
     std::vector<CellValue> cells_;  // the list form
     std::vector<quint64> changed_;  // the bit form: which cells, GridCells bits
