@@ -62,11 +62,11 @@ struct Session {
 };
 
 // Cells as one letter each, to pass them out of a child and compare them readably.
-QByteArray cellsText(const TProjectGrid::Cells &cells)
+QString cellsText(const TProjectGrid::Cells &cells)
 {
-    QByteArray text;
+    QString text;
     for (const SmileyIndex cell : cells)
-        text += char('a' + cell);
+        text += QLatin1Char(char('a' + cell));
     return text;
 }
 
@@ -223,7 +223,7 @@ void report(const QByteArray &line)
         report("no copy written");
         ::_exit(1);
     }
-    report(cellsText(h.grid().cells()));
+    report(cellsText(h.grid().cells()).toLatin1());
     ::raise(SIGKILL);
     ::_exit(1);
 }
@@ -242,7 +242,7 @@ void report(const QByteArray &line)
         QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
         const int code = QApplication::exec();
         report(QByteArray::number(code) + ' ' + (h.window.isVisible() ? "shown" : "closed") + ' '
-               + cellsText(h.grid().cells()));
+               + cellsText(h.grid().cells()).toLatin1());
     }
     ::_exit(0);
 }
@@ -282,11 +282,11 @@ TEST(RecoveryWindow, ADrawingKilledUnsavedIsOfferedAndRestoredAsOneStepThatCanBe
     const Session run;
     const QString project = run.path(QStringLiteral("drawing.pmp"));
     Child child("crash " + QFile::encodeName(project));
-    const QByteArray drawn = child.finish().trimmed();
+    const QString drawn = QString::fromLatin1(child.finish().trimmed());
     ASSERT_TRUE(WIFSIGNALED(child.status()) && WTERMSIG(child.status()) == SIGKILL)
-        << child.howItEnded() << ": " << drawn.constData();
-    ASSERT_EQ(drawn.size(), GridCells) << drawn.constData();
-    ASSERT_EQ(drawn.count(char('a' + EmptyCell)), GridCells - 5) << "one cell saved, four changed after";
+        << child.howItEnded() << ": " << drawn.toStdString();
+    ASSERT_EQ(drawn.size(), GridCells) << drawn.toStdString();
+    ASSERT_EQ(drawn.count(QLatin1Char(char('a' + EmptyCell))), GridCells - 5) << "one cell saved, four changed after";
 
     const QStringList left = Recovery::orphaned();
     ASSERT_EQ(left.size(), 1);
@@ -391,7 +391,7 @@ TEST(RecoveryWindow, AShutdownSignalSavesTheCodesAndKeepsTheUnsavedDrawing)
         ASSERT_EQ(left.size(), 1);
         const std::optional<Recovery::Copy> copy = Recovery::read(left[0]);
         ASSERT_TRUE(copy);
-        EXPECT_EQ(cellsText(copy->cells), report[2]);
+        EXPECT_EQ(cellsText(copy->cells), QString::fromLatin1(report[2]));
         EXPECT_EQ(report[2].count(char('a' + EmptyCell)), GridCells - 2);
     }
 }
