@@ -1,0 +1,440 @@
+// The window's recovery copy over whole runs: a run killed with an unsaved drawing
+// leaves a copy the next start offers, a signal ends a run as a close nobody answers,
+// and a drawing that is saved or given up leaves nothing behind.
+#include "storage/Recovery.h"
+#include "support/ConfFolder.h"
+#include "support/Printing.h"
+#include "support/WindowHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// XDG_STATE_HOME in a folder of the test's own while it lives, so that only the copies
+// of this test's windows are there to be offered; the runner's folder comes back after.
+class StateHome {
+public:
+    StateHome() : previous_(qgetenv("XDG_STATE_HOME")) { qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.path())); }
+    ~StateHome() { qputenv("XDG_STATE_HOME", previous_); }
+    StateHome(const StateHome &) = delete;
+    StateHome &operator=(const StateHome &) = delete;
+
+    QString recovery() const { return dir_.path() + QStringLiteral("/pelmora/recovery"); }
+    // The copies in the recovery folder, held by a window or not.
+    QStringList copies() const { return QDir(recovery()).entryList({QStringLiteral("*.pmr")}, QDir::Files); }
+    // Everything in the recovery folder: copies, their locks, temporary files.
+    QStringList everything() const
+    {
+        return QDir(recovery()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+// A window in a folder whose conf folder is empty, so that nothing it loads or saves at
+// close touches anything outside the test's folders.
+struct Session {
+    ConfFolder folder;
+    StateHome home;
+    Session() { folder.makeConf(); }
+    QString path(const QString &name) const { return folder.root() + QLatin1Char('/') + name; }
+};
+
+// Cells as one letter each, to pass them out of a child and compare them readably.
+QString cellsText(const TProjectGrid::Cells &cells)
+{
+    QString text;
+    for (const SmileyIndex cell : cells)
+        text += QLatin1Char(char('a' + cell));
+    return text;
+}
+
+TProjectGrid::Cells emptyCells()
+{
+    TProjectGrid::Cells cells;
+    cells.fill(EmptyCell);
+    return cells;
+}
+
+// Another run of this test program: a fresh process (a fork of this one would inherit
+// Qt's worker threads as if they still ran, and can hang on them), which does one part
+// of a test and reports through a pipe. Its part and the pipe are named in its
+// environment; it starts in this process's current folder with its environment.
+constexpr char PartVariable[] = "PELMORA_TEST_CHILD";
+constexpr char ReportVariable[] = "PELMORA_TEST_REPORT";
+// The runner gives every run folders of its own for these; a child uses its parent's.
+constexpr const char *SharedFolders[] = {"XDG_STATE_HOME", "XDG_CONFIG_HOME"};
+QByteArray parentsVariable(const char *name)
+{
+    return QByteArray("PELMORA_TEST_PARENTS_") + name;
+}
+
+class Child {
+public:
+    explicit Child(const QByteArray &part)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        QByteArrayList variables;
+        for (char **v = environ; *v; ++v)
+            if (!QByteArray(*v).startsWith(PartVariable) && !QByteArray(*v).startsWith(ReportVariable))
+                variables << QByteArray(*v);
+        variables << QByteArray(PartVariable) + '=' + part << QByteArray(ReportVariable) + '=' + QByteArray::number(fds[1]);
+        for (const char *name : SharedFolders)
+            variables << parentsVariable(name) + '=' + qgetenv(name);
+        std::vector<char *> envp;
+        for (QByteArray &v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char *argv[] = {self, nullptr};
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::execve(self, argv, envp.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (pid_ < 0)
+            ::close(fds[0]);
+        else
+            fd_ = fds[0];
+    }
+    ~Child()
+    {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            finish();
+        }
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The report up to its next line break (without it), or all there is when the child ended first.
+    QByteArray readLine()
+    {
+        while (!report_.contains('\n') && readMore()) {
+        }
+        const qsizetype end = report_.indexOf('\n');
+        const QByteArray line = report_.left(end);
+        report_.remove(0, end < 0 ? report_.size() : end + 1);
+        return line;
+    }
+    // Waits for the end: the rest of the report and how the child ended.
+    QByteArray finish()
+    {
+        while (readMore()) {
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        if (pid_ > 0 && !ended_)
+            while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+            }
+        ended_ = true;
+        return report_;
+    }
+    int status() const { return status_; }
+    std::string howItEnded() const
+    {
+        if (pid_ <= 0)
+            return "never started";
+        if (WIFSIGNALED(status_))
+            return "killed by signal " + std::to_string(WTERMSIG(status_));
+        if (WIFEXITED(status_))
+            return "exit " + std::to_string(WEXITSTATUS(status_));
+        return "status " + std::to_string(status_);
+    }
+
+private:
+    bool readMore()
+    {
+        if (fd_ < 0)
+            return false;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+        }
+        if (n > 0)
+            report_.append(buffer, n);
+        return n > 0;
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    int status_ = -1;
+    bool ended_ = false;
+    QByteArray report_;
+};
+
+void report(const QByteArray &line)
+{
+    const QByteArray bytes = line + '\n';
+    const int fd = qEnvironmentVariableIntValue(ReportVariable);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+// "crash <project>": saves a drawing as project, changes it, waits until the copy is
+// written by itself, reports the cells and is killed.
+[[noreturn]] void crashPart(const QString &project)
+{
+    WindowHarness h;
+    h.script->fileNames.push_back(project);
+    h.stamp(3, {1, 1});
+    h.ui().cmdSave->click();
+    h.stamp(5, {4, 2});
+    h.stroke({{0, 5}, {1, 5}, {2, 5}});
+    const QString recovery = Recovery::folder();
+    if (!QTest::qWaitFor([&] { return !QDir(recovery).entryList({QStringLiteral("*.pmr")}, QDir::Files).isEmpty(); },
+                         4000)) {
+        report("no copy written");
+        ::_exit(1);
+    }
+    report(cellsText(h.grid().cells()).toLatin1());
+    ::raise(SIGKILL);
+    ::_exit(1);
+}
+
+// "signal": edits a code and the drawing, reports "ready" from the event loop and runs
+// it until it ends; then reports how and the cells.
+[[noreturn]] void signalPart()
+{
+    {
+        WindowHarness h;
+        h.palette().SetCode(9, "mine");
+        h.stamp(2, {3, 3});
+        h.stamp(6, {0, 0});
+        QTimer::singleShot(0, [] { report("ready"); });
+        // A signal that reaches nothing leaves the loop running: end it before the alarm.
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
+        const int code = QApplication::exec();
+        report(QByteArray::number(code) + ' ' + (h.window.isVisible() ? "shown" : "closed") + ' '
+               + cellsText(h.grid().cells()).toLatin1());
+    }
+    ::_exit(0);
+}
+
+// In a child, does its part in place of the tests, once the runner's application exists.
+class ChildPart : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        const QByteArray part = qgetenv(PartVariable);
+        if (part.isEmpty())
+            return;
+        ::alarm(30); // a child that hangs must not hang the run
+        for (const char *name : SharedFolders) {
+            QDir(QFile::decodeName(qgetenv(name))).removeRecursively(); // its own, unused
+            qputenv(name, qgetenv(parentsVariable(name)));
+        }
+        if (part.startsWith("crash "))
+            crashPart(QFile::decodeName(part.mid(6)));
+        if (part == "signal")
+            signalPart();
+        report("unknown part " + part);
+        ::_exit(1);
+    }
+};
+
+[[maybe_unused]] testing::Environment *const childPart = testing::AddGlobalTestEnvironment(new ChildPart);
+
+} // namespace
+
+// A run is killed (kill -9) with a drawing changed since its last save. The next start
+// offers that drawing once; "Позже" keeps it for a later start, "Восстановить" brings
+// back exactly those cells and the file's name, unsaved, as one step that Ctrl+Z takes
+// back, and the copy goes.
+TEST(RecoveryWindow, ADrawingKilledUnsavedIsOfferedAndRestoredAsOneStepThatCanBeUndone)
+{
+    const Session run;
+    const QString project = run.path(QStringLiteral("drawing.pmp"));
+    Child child("crash " + QFile::encodeName(project));
+    const QString drawn = QString::fromLatin1(child.finish().trimmed());
+    ASSERT_TRUE(WIFSIGNALED(child.status()) && WTERMSIG(child.status()) == SIGKILL)
+        << child.howItEnded() << ": " << drawn.toStdString();
+    ASSERT_EQ(drawn.size(), GridCells) << drawn.toStdString();
+    ASSERT_EQ(drawn.count(QLatin1Char(char('a' + EmptyCell))), GridCells - 5) << "one cell saved, four changed after";
+
+    const QStringList left = Recovery::orphaned();
+    ASSERT_EQ(left.size(), 1);
+    const std::optional<Recovery::Copy> copy = Recovery::read(left[0]);
+    ASSERT_TRUE(copy);
+    const QString when = QLocale().toString(copy->time.toLocalTime(), QLocale::ShortFormat);
+
+    {
+        WindowHarness later;
+        later.window.offerRecovery(); // no answer scripted: "Позже"
+        EXPECT_EQ(later.script->recoveryQuestions, QStringList{when});
+        EXPECT_EQ(cellsText(later.grid().cells()), cellsText(emptyCells()));
+        EXPECT_TRUE(later.in.editor().isClean());
+        EXPECT_TRUE(later.window.close());
+    }
+    EXPECT_EQ(Recovery::orphaned(), left) << "kept for a later start";
+
+    WindowHarness h;
+    h.script->recoveryAnswers.push_back(RecoveryAnswer::Restore);
+    h.window.offerRecovery();
+    EXPECT_EQ(h.script->recoveryQuestions, QStringList{when});
+    EXPECT_EQ(cellsText(h.grid().cells()), drawn);
+    EXPECT_EQ(h.window.currentFile(), project);
+    EXPECT_FALSE(h.in.editor().isClean());
+    EXPECT_FALSE(QFile::exists(left[0]));
+    EXPECT_EQ(Recovery::orphaned(), QStringList());
+
+    // Unsaved: the close asks (and, cancelled, keeps the window).
+    EXPECT_FALSE(h.window.close());
+    EXPECT_EQ(h.script->unsavedQuestions, 1);
+
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cellsText(h.grid().cells()), cellsText(emptyCells()));
+    EXPECT_TRUE(h.in.editor().isClean());
+    EXPECT_FALSE(h.in.editor().canUndo());
+    EXPECT_TRUE(h.window.close());
+}
+
+// An offered copy answered "Удалить" is gone with its lock, the drawing untouched; one
+// answered "Позже" stays and the next start offers it again. The copy is one a window
+// left behind when it went without a close.
+TEST(RecoveryWindow, DeleteRemovesTheCopyAndLaterKeepsItForTheNextStart)
+{
+    const struct {
+        const char *name;
+        RecoveryAnswer answer;
+        bool kept;
+    } cases[] = {{"Удалить", RecoveryAnswer::Delete, false}, {"Позже", RecoveryAnswer::Later, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Session run;
+        TProjectGrid::Cells cells = emptyCells();
+        cells[7] = 2;
+        {
+            Recovery::Keeper gone;
+            gone.write({cells, QString(), QDateTime::currentDateTimeUtc()});
+        }
+        const QStringList before = run.home.everything();
+        ASSERT_EQ(before.size(), 2) << "the copy and its lock";
+
+        {
+            WindowHarness h;
+            h.script->recoveryAnswers.push_back(c.answer);
+            h.window.offerRecovery();
+            EXPECT_EQ(h.script->recoveryQuestions.size(), 1);
+            EXPECT_EQ(cellsText(h.grid().cells()), cellsText(emptyCells()));
+            EXPECT_TRUE(h.in.editor().isClean());
+            EXPECT_EQ(run.home.everything(), c.kept ? before : QStringList());
+        }
+        // One window at a time: each holds the process's shutdown signals.
+        WindowHarness next;
+        next.window.offerRecovery();
+        EXPECT_EQ(next.script->recoveryQuestions.size(), c.kept ? 1 : 0);
+    }
+}
+
+// A shutdown signal while the event loop runs ends the run as a close nobody answers:
+// the process exits by itself, the record holds the code edited in this run, and the
+// drawing changed a moment before (well within the copy's delay) is in its copy, left
+// for the next start.
+TEST(RecoveryWindow, AShutdownSignalSavesTheCodesAndKeepsTheUnsavedDrawing)
+{
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        const Session run;
+        Child child("signal");
+        ASSERT_EQ(child.readLine(), "ready") << child.finish().constData();
+        ASSERT_EQ(::kill(child.pid(), signalNumber), 0);
+        const QByteArray ended = child.finish().trimmed();
+        ASSERT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0)
+            << child.howItEnded() << ": " << ended.constData();
+        const QList<QByteArray> report = ended.split(' ');
+        ASSERT_EQ(report.size(), 3) << ended.constData();
+        EXPECT_EQ(report[0], "0") << "the loop ended by the close";
+        EXPECT_EQ(report[1], "closed");
+
+        QList<QByteArray> codes = builtInCodes();
+        codes[9] = "mine";
+        EXPECT_EQ(run.folder.read(QStringLiteral("configuration.pmc")), recordBytes(recordWithCodes(codes)));
+
+        const QStringList left = Recovery::orphaned();
+        ASSERT_EQ(left.size(), 1);
+        const std::optional<Recovery::Copy> copy = Recovery::read(left[0]);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(cellsText(copy->cells), QString::fromLatin1(report[2]));
+        EXPECT_EQ(report[2].count(char('a' + EmptyCell)), GridCells - 2);
+    }
+}
+
+// Once the copy is written, a save, an undo back to the drawing as loaded or a close
+// answered "Не сохранять" removes it, and the window leaves nothing in the folder; a
+// close answered "Отмена" keeps it.
+TEST(RecoveryWindow, ASavedOrAbandonedDrawingLeavesNoCopy)
+{
+    const std::pair<const char *, std::function<void(const Session &, WindowHarness &)>> cases[] = {
+        {"saved", [](const Session &run, WindowHarness &h) {
+             h.script->fileNames.push_back(run.path(QStringLiteral("a.pmp")));
+             h.ui().cmdSave->click();
+             EXPECT_TRUE(QFile::exists(run.path(QStringLiteral("a.pmp"))));
+         }},
+        {"undone", [](const Session &, WindowHarness &h) {
+             QTest::keyClick(h.ui().StringGrid, Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"closed, Не сохранять", [](const Session &, WindowHarness &h) {
+             h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
+             EXPECT_TRUE(h.window.close());
+         }},
+    };
+    for (const auto &[name, action] : cases) {
+        SCOPED_TRACE(name);
+        const Session run;
+        {
+            WindowHarness h;
+            h.stamp(4, {2, 2});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return run.home.copies().size() == 1; }, 3000)) << "within the delay";
+            action(run, h);
+            EXPECT_EQ(h.script->errors, QStringList{"File not found"}) << "only the start's, without a record";
+        }
+        // The window went without a close of its own: only what it did removed the copy.
+        EXPECT_EQ(run.home.everything(), QStringList());
+    }
+
+    const Session run;
+    WindowHarness h;
+    h.stamp(4, {2, 2});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.home.copies().size() == 1; }, 3000));
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::Cancel);
+    EXPECT_FALSE(h.window.close());
+    QTest::qWait(200);
+    EXPECT_EQ(run.home.copies().size(), 1) << "the question was not answered";
+}
