@@ -195,6 +195,10 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
 // window's children.
 TfrmMain::~TfrmMain()
 {
+    // A change not followed yet still reaches the recovery copy: kept when unsaved,
+    // removed when the drawing was saved or undone back to the saved one.
+    if (followPending_)
+        followChanges();
     delete overview_;
 }
 

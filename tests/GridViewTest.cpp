@@ -73,8 +73,9 @@ TEST(GridView, EmptiedCellsTurnBlankAtOnceWhateverEmptiedThem)
         c.change(v.editor);
         EXPECT_EQ(v.shows(2, 1), "blank") << "before any tick";
         EXPECT_TRUE(v.timer.isActive());
-        if (std::string(c.name) != "an undo of the stamp")
+        if (std::string(c.name) != "an undo of the stamp") {
             EXPECT_EQ(v.shows(0, 0), "picture") << "the others stay";
+        }
     }
 }
 
