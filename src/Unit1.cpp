@@ -176,7 +176,9 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
             [this](const QString &text) { ui_.StatusBar->showMessage(text); });
     // A logout, a shutdown or Ctrl+C in the terminal end the run as a close that
     // nobody answers; a session manager that lets us ask gets the close question.
-    connect(new ShutdownSignals(this), &ShutdownSignals::received, this, [this] { closeUnattended(); });
+    // The process's first window takes them (the program has one).
+    if (!ShutdownSignals::active())
+        connect(new ShutdownSignals(this), &ShutdownSignals::received, this, [this] { closeUnattended(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!manager.allowsInteraction()) {
             recovery_.flushNow();

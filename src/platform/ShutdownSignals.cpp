@@ -31,6 +31,11 @@ void onSignal(int signalNumber)
 
 } // namespace
 
+bool ShutdownSignals::active()
+{
+    return pipeEnds[0] >= 0;
+}
+
 ShutdownSignals::ShutdownSignals(QObject *parent) : QObject(parent)
 {
     Q_ASSERT(pipeEnds[0] < 0);

@@ -14,7 +14,10 @@ class QSocketNotifier;
 class ShutdownSignals : public QObject {
     Q_OBJECT
 public:
+    // At most one at a time in a process (see active()).
     explicit ShutdownSignals(QObject *parent = nullptr);
+    // Whether one exists now.
+    static bool active();
     ~ShutdownSignals() override;
 
 signals:
