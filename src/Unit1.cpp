@@ -380,12 +380,10 @@ void TfrmMain::buildMenus()
     item(help, QStringLiteral("О программе"), {}, &TfrmMain::aboutClick);
     item(help, QStringLiteral("О Qt"), {}, [this] { QMessageBox::aboutQt(this); });
 
-    for (QPushButton *b : {ui_.cmdNew, ui_.cmdSave, ui_.cmdLoad}) {
-        const QKeySequence key = b == ui_.cmdNew ? QKeySequence(Qt::CTRL | Qt::Key_N)
-                                 : b == ui_.cmdSave ? QKeySequence(Qt::CTRL | Qt::Key_S)
-                                                    : QKeySequence(Qt::CTRL | Qt::Key_O);
+    const std::pair<QPushButton *, QKeySequence> buttonKeys[] = {
+        {ui_.cmdNew, Qt::CTRL | Qt::Key_N}, {ui_.cmdSave, Qt::CTRL | Qt::Key_S}, {ui_.cmdLoad, Qt::CTRL | Qt::Key_O}};
+    for (const auto &[b, key] : buttonKeys)
         b->setToolTip(QStringLiteral("%1 (%2)").arg(b->text(), key.toString(QKeySequence::NativeText)));
-    }
 }
 
 void TfrmMain::buildStatusBar()
@@ -517,7 +515,9 @@ void TfrmMain::showFile()
 void TfrmMain::setTextLimit(qint64 limit)
 {
     limit_ = std::max<qint64>(0, limit);
-    QSettings().setValue(QStringLiteral("textLimit"), limit_);
+    QSettings settings;
+    if (settings.value(QStringLiteral("textLimit"), 0).toLongLong() != limit_)
+        settings.setValue(QStringLiteral("textLimit"), limit_);
     ui_.cbLimit->setEditText(limit_ > 0 ? LengthTexts::grouped(limit_) : QStringLiteral("нет"));
     nextPart_ = 0;
     showLength();
@@ -547,15 +547,14 @@ void TfrmMain::rebuildRecent()
         connect(open, &QAction::triggered, this, [this, name] {
             guard([&] {
                 if (!QFileInfo::exists(name)) {
-                    QSettings s;
-                    RecentFiles(s).remove(name);
+                    QSettings settings;
+                    RecentFiles(settings).remove(name);
                 }
                 if (mayClose())
                     loadProject(name);
             });
         });
     }
-    ui_.mnuRecent->setEnabled(true);
 }
 
 void TfrmMain::paintEvent(QPaintEvent *)
@@ -1086,11 +1085,8 @@ void TfrmMain::importPictureClick()
 void TfrmMain::exportPictureClick()
 {
     guard([&] {
-        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
-        if (picture.isNull()) {
-            ui_.StatusBar->showMessage(QStringLiteral("Нечего экспортировать: первая клетка пуста"));
+        if (!hasExportedArea(QStringLiteral("Нечего экспортировать: первая клетка пуста")))
             return;
-        }
         const std::optional<int> scale = prompts_->pictureScale(this);
         if (!scale)
             return;
@@ -1100,20 +1096,24 @@ void TfrmMain::exportPictureClick()
         if (!name)
             return;
         lastPngName_ = *name;
-        writePngFile(*name, *scale == 1 ? picture : drawingPicture(editor_.grid(), cellPictures(Palette), *scale));
+        writePngFile(*name, drawingPicture(editor_.grid(), cellPictures(Palette), *scale));
     });
 }
 
 void TfrmMain::copyPictureClick()
 {
     guard([&] {
-        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
-        if (picture.isNull()) {
-            ui_.StatusBar->showMessage(QStringLiteral("Нечего копировать: первая клетка пуста"));
-            return;
-        }
-        QGuiApplication::clipboard()->setImage(picture);
+        if (hasExportedArea(QStringLiteral("Нечего копировать: первая клетка пуста")))
+            QGuiApplication::clipboard()->setImage(drawingPicture(editor_.grid(), cellPictures(Palette), 1));
     });
+}
+
+bool TfrmMain::hasExportedArea(const QString &otherwise)
+{
+    if (!exportedArea(editor_.grid()).isEmpty())
+        return true;
+    ui_.StatusBar->showMessage(otherwise);
+    return false;
 }
 
 void TfrmMain::copyPartClick()

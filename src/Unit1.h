@@ -204,6 +204,8 @@ private:
     void setCurrentFile(const QString &name);
     void rebuildRecent();
     void saveOverviewPlace();
+    // Whether the exported rows hold anything to draw; otherwise says so in the status bar.
+    bool hasExportedArea(const QString &otherwise);
     // Where a file dialog starts: see dialogStartName.
     QString dialogStart(const QString &lastName) const;
     void buildMenus();

@@ -1,6 +1,7 @@
 // Copying a selection: its smile source and its exact cells, the cells placed elsewhere
 // and clipped at the grid's edges, and the byte form of a block against broken bytes.
 #include "text/CellBlock.h"
+#include "support/LetterPalette.h"
 
 #include "text/SmileSource.h"
 #include "support/Printing.h"
@@ -30,14 +31,6 @@ TProjectGrid patterned(std::initializer_list<CellValue> others = {})
     TProjectGrid grid;
     grid.replaceCells(cells);
     return grid;
-}
-
-TSmileyPalette letterPalette()
-{
-    TSmileyPalette palette;
-    for (int i = 0; i < SmileyCount; ++i)
-        palette.SetCode(i, QByteArray(1, char('A' + i)));
-    return palette;
 }
 
 QByteArray words(std::initializer_list<std::int32_t> values)

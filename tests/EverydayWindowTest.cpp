@@ -1,6 +1,6 @@
 // Everyday commands of the window: quick saves to the current file, the recent files
 // in "Последние", where the file dialogs start, and the overview of the whole drawing.
-#include "support/WindowHarness.h"
+#include "support/WindowInFolder.h"
 
 #include "storage/ProjectFile.h"
 #include "support/ConfFolder.h"
@@ -23,25 +23,7 @@
 
 namespace {
 
-// Settings left by an earlier test (the overview shown, recent files) must not reach the
-// next window, so they go before it is made.
-struct FreshSettings {
-    FreshSettings() { QSettings().clear(); }
-};
-
-// A window in a folder of its own, start-up's report of the missing conf forgotten.
-struct Everyday : ::testing::Test {
-    FreshSettings settings;
-    ConfFolder folder;
-    WindowHarness h;
-
-    Everyday() { h.script->errors.clear(); }
-
-    QString path(const QString &name) const { return folder.root() + QLatin1Char('/') + name; }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-    {
-        QTest::keyClick(h.ui().StringGrid, key, modifiers);
-    }
+struct Everyday : WindowInFolder {
     void quickSave() { press(Qt::Key_S); }
     void saveAs() { press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }
     bool fileHoldsDrawing(const QString &name) const { return ProjectFile::loadProject(name) == h.grid().cells(); }

@@ -1,7 +1,7 @@
 // Pictures and the text's length through the window: a picture imported through the
 // dialog's own controls and undone, the length and its limit in the status bar, the
 // text copied in parts, and the drawing exported as a PNG.
-#include "support/WindowHarness.h"
+#include "support/WindowInFolder.h"
 
 #include "import/CellPictures.h"
 #include "support/ConfFolder.h"
@@ -28,23 +28,7 @@
 
 namespace {
 
-struct FreshSettings {
-    FreshSettings() { QSettings().clear(); }
-};
-
-// A window in a folder of its own, start-up's report of the missing conf forgotten.
-struct PictureWindow : ::testing::Test {
-    FreshSettings settings;
-    ConfFolder folder;
-    WindowHarness h;
-
-    PictureWindow() { h.script->errors.clear(); }
-
-    QString path(const QString &name) const { return folder.root() + QLatin1Char('/') + name; }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-    {
-        QTest::keyClick(h.ui().StringGrid, key, modifiers);
-    }
+struct PictureWindow : WindowInFolder {
     QString wholeText() const { return AnsiText::toUnicode(BuildSmileSource(h.grid(), h.palette())); }
 
     // Ctrl+I with file as the open dialog's answer; drive is handed the import dialog

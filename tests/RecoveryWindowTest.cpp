@@ -4,6 +4,7 @@
 #include "storage/Recovery.h"
 #include "support/ConfFolder.h"
 #include "support/Printing.h"
+#include "support/RestrictedChild.h"
 #include "support/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -195,16 +196,7 @@ private:
 
 void report(const QByteArray &line)
 {
-    const QByteArray bytes = line + '\n';
-    const int fd = qEnvironmentVariableIntValue(ReportVariable);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += n;
-    }
+    writeAll(qEnvironmentVariableIntValue(ReportVariable), line + '\n');
 }
 
 // "crash <project>": saves a drawing as project, changes it, waits until the copy is

@@ -1,6 +1,7 @@
 // readSmileSource: a table of texts, an export read back, and random texts against a
 // plain reference that compares codes with the text character by character.
 #include "text/SmilePaste.h"
+#include "support/LetterPalette.h"
 
 #include "text/AnsiText.h"
 #include "text/SmileSource.h"
@@ -26,15 +27,6 @@ TSmileyPalette codes(std::initializer_list<std::pair<int, QByteArray>> given)
         palette.SetCode(i, "");
     for (const auto &[slot, code] : given)
         palette.SetCode(slot, code);
-    return palette;
-}
-
-// Codes "A", "B", ... in slots 0, 1, ...
-TSmileyPalette letters()
-{
-    TSmileyPalette palette;
-    for (int i = 0; i < SmileyCount; ++i)
-        palette.SetCode(i, QByteArray(1, char('A' + i)));
     return palette;
 }
 
@@ -88,14 +80,14 @@ TEST(ReadSmileSource, ReadsTheLongestCodeAtEachPlace)
 TEST(ReadSmileSource, EndsLinesAtCrLfLfOrCr)
 {
     const PasteCase cases[] = {
-        {"empty text", letters(), "", {}},
-        {"no line break", letters(), "AB", {{0, 1}}},
-        {"CR LF, LF and CR", letters(), "A\r\nB\nC\rD", {{0}, {1}, {2}, {3}}},
-        {"a last line break starts no row", letters(), "A\r\n", {{0}}},
-        {"empty lines are empty rows", letters(), "A\r\n\r\nB\n\nC\r\rD", {{0}, {}, {1}, {}, {2}, {}, {3}}},
-        {"one line break alone", letters(), "\r\n", {{}}},
-        {"LF then CR is two breaks", letters(), "A\n\rB", {{0}, {}, {1}}},
-        {"CR CR LF is two breaks", letters(), "A\r\r\nB", {{0}, {}, {1}}},
+        {"empty text", letterPalette(), "", {}},
+        {"no line break", letterPalette(), "AB", {{0, 1}}},
+        {"CR LF, LF and CR", letterPalette(), "A\r\nB\nC\rD", {{0}, {1}, {2}, {3}}},
+        {"a last line break starts no row", letterPalette(), "A\r\n", {{0}}},
+        {"empty lines are empty rows", letterPalette(), "A\r\n\r\nB\n\nC\r\rD", {{0}, {}, {1}, {}, {2}, {}, {3}}},
+        {"one line break alone", letterPalette(), "\r\n", {{}}},
+        {"LF then CR is two breaks", letterPalette(), "A\n\rB", {{0}, {}, {1}}},
+        {"CR CR LF is two breaks", letterPalette(), "A\r\r\nB", {{0}, {}, {1}}},
         {"a code holding a line break never matches", codes({{0, "a\nb"}, {1, "a"}}), "a\nb", {{1}, {}}, 1},
     };
     for (const PasteCase &c : cases)
@@ -123,10 +115,10 @@ TEST(ReadSmileSource, KeepsAtMostOneHundredCellsAndRows)
     const QString longRow = QString("A").repeated(150) + "xy";
     const QString manyLines = QString("B\r\n").repeated(99) + "BB\r\n" + "B" + grinning + "\nB\n\r\nBBB";
     const PasteCase cases[] = {
-        {"a row of 150 smileys and text", letters(), longRow, {std::vector<SmileyIndex>(100, 0)}, 0, 52},
-        {"the 100th smiley ends the row at once", letters(), QString("A").repeated(100) + "x", {Rows::value_type(100, 0)},
+        {"a row of 150 smileys and text", letterPalette(), longRow, {std::vector<SmileyIndex>(100, 0)}, 0, 52},
+        {"the 100th smiley ends the row at once", letterPalette(), QString("A").repeated(100) + "x", {Rows::value_type(100, 0)},
          0, 1},
-        {"lines after the 100th", letters(), manyLines, [] {
+        {"lines after the 100th", letterPalette(), manyLines, [] {
              Rows rows(99, {1});
              rows.push_back({1, 1});
              return rows;

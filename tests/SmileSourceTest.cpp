@@ -1,5 +1,6 @@
 // BuildSmileSource against a table of small drawings, and against changed codes.
 #include "text/SmileSource.h"
+#include "support/LetterPalette.h"
 #include "support/ViewStamp.h"
 #include "support/SampleCodes.h"
 
@@ -23,15 +24,6 @@ TProjectGrid drawing(std::initializer_list<Placed> cells)
         raw[cell.y * GridSize + cell.x] = cell.value;
     grid.replaceCells(raw);
     return grid;
-}
-
-// Short, distinct codes so expected texts stay readable.
-TSmileyPalette letterPalette()
-{
-    TSmileyPalette palette;
-    for (int i = 0; i < SmileyCount; ++i)
-        palette.SetCode(i, SmileyCode(1, char('A' + i)));
-    return palette;
 }
 
 struct ExportCase {

@@ -5,14 +5,9 @@
 
 void DrawingEditor::StampSelection(QRect cells, SmileyIndex value)
 {
-    std::vector<CellValue> &writes = scratch_;
-    writes.clear();
-    const QRect covered = cells & wholeGrid();
-    // Column by column, as the stamp has always gone; the order changes nothing written.
-    for (int x = covered.left(); x <= covered.right(); ++x)
-        for (int y = covered.top(); y <= covered.bottom(); ++y)
-            writes.push_back({cellIndex(x, y), value});
-    write(writes, isSmiley(value) ? QRect() : cells);
+    scratch_.clear();
+    appendRectWrites(cells, value, scratch_);
+    write(scratch_, isSmiley(value) ? QRect() : cells);
 }
 
 void DrawingEditor::paint(const std::vector<QPoint> &cells, SmileyIndex value)

@@ -19,12 +19,9 @@ void TProjectGrid::replaceCells(const Cells &cells)
 void TProjectGrid::fill(QRect cells, SmileyIndex value)
 {
     std::vector<CellValue> writes;
-    const QRect covered = cells & wholeGrid();
-    for (int y = covered.top(); y <= covered.bottom(); ++y)
-        for (int x = covered.left(); x <= covered.right(); ++x)
-            if (cells_[cellIndex(x, y)] != value)
-                writes.push_back({cellIndex(x, y), value});
-    exchangeCells(writes, isSmiley(value) ? QRect() : cells);
+    appendRectWrites(cells, value, writes);
+    std::vector<CellValue> before;
+    write(writes, before, isSmiley(value) ? QRect() : cells);
 }
 
 namespace {
@@ -63,10 +60,9 @@ void TProjectGrid::write(const std::vector<CellValue> &writes, std::vector<CellV
         listeners_.tell([&](ModelListener &l) { l.cellsChanged(change); });
 }
 
-void TProjectGrid::exchangeCells(std::vector<CellValue> &cells, QRect erased)
+void TProjectGrid::exchangeCells(std::vector<CellValue> &cells)
 {
     CellsChange change;
-    change.erased = erased;
     Bounds bounds;
     for (CellValue &cell : cells) {
         SmileyIndex &here = cells_[cell.index];
@@ -78,7 +74,7 @@ void TProjectGrid::exchangeCells(std::vector<CellValue> &cells, QRect erased)
         bounds.add(cell.index);
     }
     change.bounds = bounds.rect();
-    if (!change.bounds.isEmpty() || !erased.isEmpty())
+    if (!change.bounds.isEmpty())
         listeners_.tell([&](ModelListener &l) { l.cellsChanged(change); });
 }
 

@@ -26,6 +26,16 @@ inline QPoint cellAt(int index) { return {index % GridSize, index / GridSize}; }
 // The grid's own cells.
 inline QRect wholeGrid() { return {0, 0, GridSize, GridSize}; }
 
+// Appends to writes value for every cell of the rectangle (grid coordinates) that lies in
+// the grid, row by row.
+inline void appendRectWrites(QRect cells, SmileyIndex value, std::vector<CellValue> &writes)
+{
+    const QRect covered = cells & wholeGrid();
+    for (int y = covered.top(); y <= covered.bottom(); ++y)
+        for (int x = covered.left(); x <= covered.right(); ++x)
+            writes.push_back({cellIndex(x, y), value});
+}
+
 class TProjectGrid {
 public:
     // Storage order is also the project file's layout: cell (x, y) is element y * 100 + x.
@@ -63,10 +73,8 @@ public:
 
     // Exchanges values with the grid: each listed cell takes the value beside it, which
     // becomes the cell's former value; doing it twice gives everything back. Indices in
-    // 0..9999, each at most once. Reports the changed cells, and erased as given (a
-    // rectangle written empty as a whole), also when nothing changed; nothing at all
-    // when both are empty.
-    void exchangeCells(std::vector<CellValue> &cells, QRect erased = QRect());
+    // 0..9999, each at most once. Reports the changed cells, if any.
+    void exchangeCells(std::vector<CellValue> &cells);
     // The same for the whole grid, in place: reported as cells changed (an undo shows as
     // a stamp would), not as cells replaced.
     void exchangeCells(Cells &cells);

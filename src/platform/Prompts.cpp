@@ -112,40 +112,41 @@ void DialogPrompts::showError(QWidget *parent, const QString &errorText)
     ErrorReport::showErrorBox(parent, errorText);
 }
 
+namespace {
+
+// A question under the application's title with three answers: the first the default,
+// the third also Escape and the close box. Returns 0, 1 or 2.
+int askOneOfThree(QWidget *parent, QMessageBox::Icon icon, const char *name, const QString &text,
+                  const QString &accept, const QString &destroy, const QString &reject)
+{
+    QMessageBox box(icon, QLatin1String(ErrorReport::ApplicationTitle), text, QMessageBox::NoButton, parent);
+    box.setObjectName(QLatin1String(name));
+    QPushButton *first = box.addButton(accept, QMessageBox::AcceptRole);
+    QPushButton *second = box.addButton(destroy, QMessageBox::DestructiveRole);
+    QPushButton *third = box.addButton(reject, QMessageBox::RejectRole);
+    box.setDefaultButton(first);
+    box.setEscapeButton(third);
+    box.exec();
+    return box.clickedButton() == first ? 0 : box.clickedButton() == second ? 1 : 2;
+}
+
+} // namespace
+
 UnsavedAnswer DialogPrompts::askSaveChanges(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Warning, QLatin1String(ErrorReport::ApplicationTitle),
-                    QStringLiteral("Сохранить изменения в рисунке?"), QMessageBox::NoButton, parent);
-    box.setObjectName(QStringLiteral("saveChangesQuestion"));
-    QPushButton *save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
-    QPushButton *dontSave = box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save)
-        return UnsavedAnswer::Save;
-    if (box.clickedButton() == dontSave)
-        return UnsavedAnswer::DontSave;
-    return UnsavedAnswer::Cancel;
+    static constexpr UnsavedAnswer answers[] = {UnsavedAnswer::Save, UnsavedAnswer::DontSave, UnsavedAnswer::Cancel};
+    return answers[askOneOfThree(parent, QMessageBox::Warning, "saveChangesQuestion",
+                                 QStringLiteral("Сохранить изменения в рисунке?"), QStringLiteral("Сохранить"),
+                                 QStringLiteral("Не сохранять"), QStringLiteral("Отмена"))];
 }
 
 RecoveryAnswer DialogPrompts::askRecover(QWidget *parent, const QString &when)
 {
-    QMessageBox box(QMessageBox::Question, QLatin1String(ErrorReport::ApplicationTitle),
-                    QStringLiteral("Восстановить несохранённый рисунок (%1)?").arg(when), QMessageBox::NoButton, parent);
-    box.setObjectName(QStringLiteral("recoverQuestion"));
-    QPushButton *restore = box.addButton(QStringLiteral("Восстановить"), QMessageBox::AcceptRole);
-    QPushButton *remove = box.addButton(QStringLiteral("Удалить"), QMessageBox::DestructiveRole);
-    QPushButton *later = box.addButton(QStringLiteral("Позже"), QMessageBox::RejectRole);
-    box.setDefaultButton(restore);
-    box.setEscapeButton(later);
-    box.exec();
-    if (box.clickedButton() == restore)
-        return RecoveryAnswer::Restore;
-    if (box.clickedButton() == remove)
-        return RecoveryAnswer::Delete;
-    return RecoveryAnswer::Later;
+    static constexpr RecoveryAnswer answers[] = {RecoveryAnswer::Restore, RecoveryAnswer::Delete,
+                                                 RecoveryAnswer::Later};
+    return answers[askOneOfThree(parent, QMessageBox::Question, "recoverQuestion",
+                                 QStringLiteral("Восстановить несохранённый рисунок (%1)?").arg(when),
+                                 QStringLiteral("Восстановить"), QStringLiteral("Удалить"), QStringLiteral("Позже"))];
 }
 
 std::optional<int> DialogPrompts::pictureScale(QWidget *parent)

@@ -41,19 +41,6 @@ QByteArray restrict(const ChildRestrictions &restrictions)
     return QByteArray();
 }
 
-void writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += n;
-    }
-}
-
 [[noreturn]] void runChild(int fd, const ChildRestrictions &restrictions, const std::function<QString()> &body)
 {
     // A child stuck on a pipe or lock must not hang the whole test run.
@@ -85,6 +72,19 @@ QByteArray readAll(int fd)
 }
 
 } // namespace
+
+void writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
 
 QString runRestricted(const ChildRestrictions &restrictions, const std::function<QString()> &body)
 {

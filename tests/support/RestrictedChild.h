@@ -2,6 +2,7 @@
 // root's privileges (tests run as root in CI) or room under resource limits.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <sys/resource.h>
@@ -27,3 +28,6 @@ constexpr uid_t UnprivilegedId = 65534;
 // A child that cannot take on the restrictions, throws or dies gives a text saying so,
 // which no test expects.
 QString runRestricted(const ChildRestrictions &restrictions, const std::function<QString()> &body);
+
+// Writes all of bytes to fd, going on after an interruption; gives up on any other failure.
+void writeAll(int fd, const QByteArray &bytes);
