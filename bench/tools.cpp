@@ -3,6 +3,7 @@
 // reference tick: both write and record 10,000 or 625 cells with their undo step, where
 // the tick only compares and draws what changed.
 #include "FullView.h"
+#include "tools/ToolList.h"
 
 #include <vector>
 
@@ -23,8 +24,9 @@ double restoreAndReference(const TProjectGrid::Cells &full)
     return reference;
 }
 
-constexpr int Fill = 4;  // "Заливка" in the tools menu
-constexpr int Brush = 1; // "Кисть"
+const int Fill = toolIndex(ToolId::Fill);
+const int Brush = toolIndex(ToolId::Brush);
+const int Rectangle = toolIndex(ToolId::Rectangle);
 
 // The fill of the whole grid, emptied beforehand (outside the measured time).
 void FillOfTheWholeEmptyGrid(benchmark::State &state)
@@ -40,7 +42,7 @@ void FillOfTheWholeEmptyGrid(benchmark::State &state)
         fill.add(secondsOf([&] { w.StringGridMouseUp(Qt::LeftButton, QPoint(12, 12)); }));
         reference.add(restoreAndReference(full));
     }
-    w.toolClick(0);
+    w.toolClick(Rectangle);
     state.counters["fill_us"] = 1e6 * fill.least();
     state.counters["reference_us"] = 1e6 * reference.least();
     Budget::check(state, "fill/reference", fill.least(), reference.least(), 1.0);
@@ -71,7 +73,7 @@ void BrushStrokeOverTheWholeView(benchmark::State &state)
         }));
         reference.add(restoreAndReference(full));
     }
-    w.toolClick(0);
+    w.toolClick(Rectangle);
     state.counters["stroke_us"] = 1e6 * stroke.least();
     state.counters["reference_us"] = 1e6 * reference.least();
     Budget::check(state, "stroke/reference", stroke.least(), reference.least(), 1.0);

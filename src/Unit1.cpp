@@ -7,23 +7,12 @@
 #include "platform/CellGrid.h"
 #include "platform/PictureButton.h"
 #include "platform/ShutdownSignals.h"
-#include "storage/DialogFolders.h"
-#include "storage/Recovery.h"
-#include "storage/RecentFiles.h"
+#include "edit/BlockEdits.h"
 #include "storage/FileError.h"
-#include "storage/ProjectFile.h"
 #include "storage/TextFile.h"
 #include "text/AnsiText.h"
-#include "text/CellBlock.h"
-#include "text/SmilePaste.h"
 #include "text/LengthTexts.h"
-#include "text/SmileParts.h"
 #include "text/SmileSource.h"
-#include "tools/BrushTool.h"
-#include "tools/FillTool.h"
-#include "tools/FrameTool.h"
-#include "tools/LineTool.h"
-#include "tools/RectangleTool.h"
 #include "ui/PictureImportDialog.h"
 #include "view/GridView.h"
 #include "view/OverviewWidget.h"
@@ -114,7 +103,8 @@ QScrollBar *scrollBar(QWidget *parent, const char *name, const QRect &geometry, 
 TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      prompts_(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>())
+      prompts_(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>()),
+      tools_(ToolContext{editor_, Palette, selection_, [this](const QString &message) { say(message); }})
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Pelmora: Plenary Edition"));
@@ -130,14 +120,6 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     ui_.Timer->setObjectName(QStringLiteral("Timer"));
     ui_.Timer->setInterval(10);
     connect(ui_.Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
-
-    // The tools, in the menu's order; the first is the one in use at start.
-    tools_.push_back(std::make_unique<RectangleTool>());
-    tools_.push_back(std::make_unique<BrushTool>());
-    tools_.push_back(std::make_unique<LineTool>());
-    tools_.push_back(std::make_unique<FrameTool>());
-    tools_.push_back(std::make_unique<FillTool>());
-    tool_ = tools_.front().get();
 
     buildGridView();
     buildPalette();
@@ -165,6 +147,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     ui_.StringGrid->setFocus();
 
     Palette.addListener(this);
+    selection_.addListener(this);
     editor_.addListener(this);
     editor_.addListener(&textLength_);
     Palette.addListener(&textLength_);
@@ -172,8 +155,9 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     textLength_.everythingChanged();
     setTextLimit(QSettings().value(QStringLiteral("textLimit"), 0).toLongLong());
     followChanges();
-    connect(&recovery_, &DrawingRecovery::writeFailed, this,
-            [this](const QString &text) { ui_.StatusBar->showMessage(text); });
+    connect(&session_.recovery(), &DrawingRecovery::writeFailed, this, &TfrmMain::say);
+    connect(&session_, &DrawingSession::message, this, &TfrmMain::say);
+    connect(&session_, &DrawingSession::fileChanged, this, &TfrmMain::showFile);
     // A logout, a shutdown or Ctrl+C in the terminal end the run as a close that
     // nobody answers; a session manager that lets us ask gets the close question.
     // The process's first window takes them (the program has one).
@@ -181,7 +165,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
         connect(new ShutdownSignals(this), &ShutdownSignals::received, this, [this] { closeUnattended(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         if (!manager.allowsInteraction()) {
-            recovery_.flushNow();
+            session_.closeUnattended();
             return;
         }
         if (!mayClose())
@@ -190,6 +174,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     });
     if (QSettings().value(QStringLiteral("overview/shown"), false).toBool())
         QMetaObject::invokeMethod(this, [this] { ui_.actOverview->trigger(); }, Qt::QueuedConnection);
+    showCurrentSmiley();
     updateEditActions();
 }
 
@@ -293,11 +278,12 @@ void TfrmMain::connectHandlers()
     connect(ui_.StringGrid, &CellGrid::mouseReleased, this, &TfrmMain::StringGridMouseUp);
     connect(ui_.sbVer, &QScrollBar::valueChanged, this, &TfrmMain::sbVerChange);
     connect(ui_.sbHor, &QScrollBar::valueChanged, this, &TfrmMain::sbHorChange);
-    connect(ui_.cmdNew, &QPushButton::clicked, this, &TfrmMain::cmdNewClick);
-    connect(ui_.cmdSave, &QPushButton::clicked, this, &TfrmMain::cmdSaveClick);
-    connect(ui_.cmdLoad, &QPushButton::clicked, this, &TfrmMain::cmdLoadClick);
-    connect(ui_.cmdTXT, &QPushButton::clicked, this, &TfrmMain::cmdTXTClick);
-    connect(ui_.cmdBuffer, &QPushButton::clicked, this, &TfrmMain::cmdBufferClick);
+    const std::pair<QPushButton *, void (TfrmMain::*)()> commands[] = {
+        {ui_.cmdNew, &TfrmMain::cmdNewClick},   {ui_.cmdSave, &TfrmMain::cmdSaveClick},
+        {ui_.cmdLoad, &TfrmMain::cmdLoadClick}, {ui_.cmdTXT, &TfrmMain::cmdTXTClick},
+        {ui_.cmdBuffer, &TfrmMain::cmdBufferClick}};
+    for (const auto &[b, handler] : commands)
+        connect(b, &QPushButton::clicked, this, [this, handler = handler] { command(handler); });
     connect(ui_.cmdLoadCfg, &QPushButton::clicked, this, &TfrmMain::cmdLoadCfgClick);
     connect(ui_.cmdSaveCfg, &QPushButton::clicked, this, &TfrmMain::cmdSaveCfgClick);
 }
@@ -322,11 +308,10 @@ void TfrmMain::buildMenus()
 {
     ui_.MenuBar = new QMenuBar(this);
     ui_.MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    const auto item = [this](QMenu *menu, const QString &text, const QList<QKeySequence> &keys,
-                             auto &&handler) {
+    const auto item = [this](QMenu *menu, const QString &text, const QList<QKeySequence> &keys, auto handler) {
         QAction *action = menu->addAction(text);
         action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, handler] { command(handler); });
         return action;
     };
     QMenu *file = ui_.MenuBar->addMenu(QStringLiteral("Файл"));
@@ -356,6 +341,14 @@ void TfrmMain::buildMenus()
          &TfrmMain::copyClick);
     item(edit, QStringLiteral("Вставить"), keysFor(QKeySequence::Paste, {Qt::CTRL | Qt::Key_V}),
          &TfrmMain::pasteClick);
+    item(edit, QStringLiteral("Удалить"), {Qt::Key_Delete, Qt::Key_Backspace}, &TfrmMain::deleteClick);
+    item(edit, QStringLiteral("Выделить всё"), keysFor(QKeySequence::SelectAll, {Qt::CTRL | Qt::Key_A}),
+         &TfrmMain::selectAllClick);
+    edit->addSeparator();
+    item(edit, QStringLiteral("Отразить по горизонтали"), {Qt::SHIFT | Qt::Key_H},
+         [this] { mirrorClick(Qt::Horizontal); });
+    item(edit, QStringLiteral("Отразить по вертикали"), {Qt::SHIFT | Qt::Key_V}, [this] { mirrorClick(Qt::Vertical); });
+    item(edit, QStringLiteral("Повернуть на 90°"), {Qt::CTRL | Qt::Key_R}, &TfrmMain::turnClick);
     edit->addSeparator();
     item(edit, QStringLiteral("Копировать часть"), {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::copyPartClick);
     item(edit, QStringLiteral("Копировать картинку"), {}, &TfrmMain::copyPictureClick);
@@ -368,13 +361,19 @@ void TfrmMain::buildMenus()
 
     QMenu *toolsMenu = ui_.MenuBar->addMenu(QStringLiteral("Инструменты"));
     auto *group = new QActionGroup(this);
-    for (size_t i = 0; i < tools_.size(); ++i) {
-        QAction *action = item(toolsMenu, tools_[i]->name(), {tools_[i]->key()}, [this, i] { toolClick(int(i)); });
+    for (size_t i = 0; i < toolList().size(); ++i) {
+        QAction *action = item(toolsMenu, toolList()[i].name, {toolList()[i].key}, [this, i] { toolClick(int(i)); });
         action->setCheckable(true);
         action->setChecked(i == 0);
         group->addAction(action);
         ui_.actTools.push_back(action);
     }
+
+    // Escape is no menu item: it cancels a drag, or drops the selection.
+    auto *escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &TfrmMain::escapeClick);
+    addAction(escape);
 
     QMenu *help = ui_.MenuBar->addMenu(QStringLiteral("Справка"));
     item(help, QStringLiteral("О программе"), {}, &TfrmMain::aboutClick);
@@ -391,8 +390,12 @@ void TfrmMain::buildStatusBar()
     ui_.StatusBar = new QStatusBar(this);
     ui_.StatusBar->setObjectName(QStringLiteral("StatusBar"));
     ui_.StatusBar->setSizeGripEnabled(false);
-    ui_.lblTool = new QLabel(tool_->name(), ui_.StatusBar);
+    ui_.lblTool = new QLabel(tools_.currentName(), ui_.StatusBar);
     ui_.lblTool->setObjectName(QStringLiteral("lblTool"));
+    ui_.lblSmiley = new QLabel(ui_.StatusBar);
+    ui_.lblSmiley->setObjectName(QStringLiteral("lblSmiley"));
+    ui_.lblSize = new QLabel(ui_.StatusBar);
+    ui_.lblSize->setObjectName(QStringLiteral("lblSize"));
     ui_.lblCell = new QLabel(ui_.StatusBar);
     ui_.lblCell->setObjectName(QStringLiteral("lblCell"));
     ui_.lblCell->setMinimumWidth(48);
@@ -421,7 +424,9 @@ void TfrmMain::buildStatusBar()
     ui_.StatusBar->addPermanentWidget(ui_.lblFile);
     ui_.StatusBar->addPermanentWidget(ui_.lblLength);
     ui_.StatusBar->addPermanentWidget(ui_.cbLimit);
+    ui_.StatusBar->addPermanentWidget(ui_.lblSmiley);
     ui_.StatusBar->addPermanentWidget(ui_.lblTool);
+    ui_.StatusBar->addPermanentWidget(ui_.lblSize);
     ui_.StatusBar->addPermanentWidget(ui_.lblCell);
 }
 
@@ -441,6 +446,16 @@ void TfrmMain::addGridKeys()
     key(Qt::Key_BracketRight, [this] { stepSmiley(1); });
     for (int digit = 0; digit <= 9; ++digit)
         key(Qt::Key_0 + digit, [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : digit - 1); }); });
+}
+
+template <class Handler>
+void TfrmMain::command(Handler handler)
+{
+    ui_.StatusBar->clearMessage();
+    if constexpr (std::is_member_function_pointer_v<Handler>)
+        (this->*handler)();
+    else
+        handler();
 }
 
 template <class Action>
@@ -480,12 +495,8 @@ void TfrmMain::followChanges()
     if (changesSeen_ == drawingChanges_)
         return;
     changesSeen_ = drawingChanges_;
-    if (editor_.isClean())
-        recovery_.markClean();
-    else
-        recovery_.markChanged(editor_.grid().cells(), currentFile_);
+    session_.followChanges();
     showLength();
-    showFile();
 }
 
 void TfrmMain::showLength()
@@ -507,9 +518,8 @@ void TfrmMain::showLength()
 
 void TfrmMain::showFile()
 {
-    const QString name = currentFile_.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(currentFile_).fileName();
-    ui_.lblFile->setText(editor_.isClean() ? name : name + QLatin1Char('*'));
-    ui_.lblFile->setToolTip(currentFile_);
+    ui_.lblFile->setText(session_.fileLabel());
+    ui_.lblFile->setToolTip(session_.currentFile());
 }
 
 void TfrmMain::setTextLimit(qint64 limit)
@@ -519,40 +529,20 @@ void TfrmMain::setTextLimit(qint64 limit)
     if (settings.value(QStringLiteral("textLimit"), 0).toLongLong() != limit_)
         settings.setValue(QStringLiteral("textLimit"), limit_);
     ui_.cbLimit->setEditText(limit_ > 0 ? LengthTexts::grouped(limit_) : QStringLiteral("нет"));
-    nextPart_ = 0;
+    parts_.restart();
     showLength();
-}
-
-void TfrmMain::setCurrentFile(const QString &name)
-{
-    currentFile_ = QFileInfo(name).absoluteFilePath();
-    QSettings settings;
-    RecentFiles(settings).add(currentFile_);
-    settings.setValue(QStringLiteral("lastFolder"), QFileInfo(currentFile_).absolutePath());
-    ++drawingChanges_;
-}
-
-QString TfrmMain::dialogStart(const QString &lastName) const
-{
-    return dialogStartName(currentFile_, QSettings().value(QStringLiteral("lastFolder")).toString(), desktopStart_,
-                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), lastName);
 }
 
 void TfrmMain::rebuildRecent()
 {
     ui_.mnuRecent->clear();
-    QSettings settings;
-    for (const QString &name : RecentFiles(settings).list()) {
+    for (const QString &name : DrawingSession::recentFiles()) {
         QAction *open = ui_.mnuRecent->addAction(QDir::toNativeSeparators(name));
         connect(open, &QAction::triggered, this, [this, name] {
-            guard([&] {
-                if (!QFileInfo::exists(name)) {
-                    QSettings settings;
-                    RecentFiles(settings).remove(name);
-                }
-                if (mayClose())
-                    loadProject(name);
-            });
+            ui_.StatusBar->clearMessage();
+            if (!QFileInfo::exists(name))
+                DrawingSession::forgetRecent(name);
+            openProject(name);
         });
     }
 }
@@ -574,7 +564,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    recovery_.removeCopy();
+    closing_ = true;
+    session_.closed();
     FormClose();
     saveOverviewPlace();
     event->accept();
@@ -585,11 +576,8 @@ void TfrmMain::closeUnattended()
     if (unattended_)
         return;
     unattended_ = true;
-    if (!editor_.isClean())
-        recovery_.markChanged(editor_.grid().cells(), currentFile_);
-    else
-        recovery_.markClean();
-    recovery_.flushNow();
+    closing_ = true;
+    session_.closeUnattended();
     FormClose();
     saveOverviewPlace();
     close();
@@ -599,44 +587,14 @@ void TfrmMain::closeUnattended()
 
 void TfrmMain::offerRecovery()
 {
-    for (const QString &path : Recovery::orphaned()) {
-        guard([&] {
-            const Recovery::Claim claim(path);
-            if (!claim)
-                return;
-            const std::optional<Recovery::Copy> copy = Recovery::read(path);
-            if (!copy) {
-                Recovery::remove(path);
-                return;
-            }
-            const QString when = QLocale().toString(copy->time.toLocalTime(), QLocale::ShortFormat);
-            switch (prompts_->askRecover(this, when)) {
-            case RecoveryAnswer::Restore:
-                editor_.restore(copy->cells);
-                if (!copy->sourceName.isEmpty())
-                    currentFile_ = copy->sourceName;
-                ++drawingChanges_;
-                Recovery::remove(path);
-                break;
-            case RecoveryAnswer::Delete: Recovery::remove(path); break;
-            case RecoveryAnswer::Later: break;
-            }
-        });
-    }
+    guard([&] { session_.offerRecovery(); });
 }
 
 bool TfrmMain::mayClose()
 {
-    if (editor_.isClean())
-        return true;
-    UnsavedAnswer answer = UnsavedAnswer::Cancel;
-    guard([&] { answer = prompts_->askSaveChanges(this); });
-    switch (answer) {
-    case UnsavedAnswer::Save: return saveProject();
-    case UnsavedAnswer::DontSave: return true;
-    case UnsavedAnswer::Cancel: break;
-    }
-    return false;
+    bool may = false;
+    guard([&] { may = session_.mayDiscard(); });
+    return may;
 }
 
 // ---- Start-up and close ----
@@ -675,7 +633,6 @@ void TfrmMain::ZeroClick()
 void TfrmMain::SelectSmiley(SmileyIndex i)
 {
     Palette.SelectSmiley(i);
-    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
 }
 
 void TfrmMain::EditCode(int i)
@@ -705,11 +662,12 @@ void TfrmMain::showSlot(int i)
 
 // ---- The grid view and the tools ----
 
-ToolInput TfrmMain::toolInput(QPoint viewCell, Qt::MouseButton button) const
+ToolInput TfrmMain::toolInput(QPoint viewCell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const
 {
     ToolInput in;
     in.cell = view_->gridCell(viewCell);
     in.button = button;
+    in.modifiers = modifiers;
     in.selection = view_->selection();
     in.anchor = view_->selectionAnchor();
     in.current = view_->selectionCurrent();
@@ -721,14 +679,17 @@ ToolInput TfrmMain::toolInput(QPoint viewCell, Qt::MouseButton button) const
 
 void TfrmMain::showPreview()
 {
-    view_->markCells(tool_->preview());
+    view_->markCells(tools_.preview());
+    const std::optional<QSize> size = tools_.dragSize();
+    ui_.lblSize->setText(size ? QStringLiteral("%1 × %2").arg(size->width()).arg(size->height()) : QString());
 }
 
 void TfrmMain::StringGridMouseDown(Qt::MouseButton button, QPoint cell)
 {
     guard([&] {
-        pressed_ = button;
-        tool_->press(editor_, toolInput(cell, button));
+        ui_.StatusBar->clearMessage();
+        ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
+        tools_.press(toolInput(cell, button, ui_.StringGrid->pressModifiers()));
         showPreview();
     });
 }
@@ -740,9 +701,9 @@ void TfrmMain::StringGridMouseMove(QPoint cell, Qt::MouseButtons buttons)
         ui_.lblCell->setText(QRect(0, 0, ViewCells, ViewCells).contains(cell) && inGrid(at)
                                  ? QStringLiteral("%1, %2").arg(at.x()).arg(at.y())
                                  : QString());
-        if (pressed_ == Qt::NoButton || !(buttons & pressed_))
+        if (!tools_.dragging() || !(buttons & tools_.dragButton()))
             return;
-        tool_->move(editor_, toolInput(cell, pressed_));
+        tools_.move(toolInput(cell, tools_.dragButton()));
         showPreview();
     });
 }
@@ -752,28 +713,82 @@ void TfrmMain::StringGridMouseMove(QPoint cell, Qt::MouseButtons buttons)
 void TfrmMain::StringGridMouseUp(Qt::MouseButton button, QPoint cell)
 {
     guard([&] {
-        if (button == pressed_)
-            pressed_ = Qt::NoButton;
-        tool_->release(editor_, toolInput(cell, button));
+        tools_.release(toolInput(cell, button));
         showPreview();
+    });
+}
+
+void TfrmMain::escapeClick()
+{
+    guard([&] {
+        if (tools_.cancelDrag()) {
+            ui_.StringGrid->endDrag();
+            showPreview();
+        } else {
+            selection_.clear();
+        }
     });
 }
 
 void TfrmMain::applyToolClick()
 {
-    guard([&] { tool_->applyToSelection(editor_, toolInput(ui_.StringGrid->focusCell(), Qt::LeftButton)); });
+    guard([&] { tools_.applyToSelection(toolInput(ui_.StringGrid->focusCell(), Qt::LeftButton)); });
 }
 
 void TfrmMain::toolClick(int i)
 {
     guard([&] {
-        tool_->cancel(editor_);
-        pressed_ = Qt::NoButton;
-        tool_ = tools_[size_t(i)].get();
+        if (tools_.cancelDrag())
+            ui_.StringGrid->endDrag();
+        tools_.choose(i);
+        ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
         ui_.actTools[size_t(i)]->setChecked(true);
-        ui_.lblTool->setText(tool_->name());
+        ui_.lblTool->setText(tools_.currentName());
         showPreview();
     });
+}
+
+QRect TfrmMain::commandCells() const
+{
+    if (tools_.currentId() == ToolId::Rectangle || selection_.isEmpty())
+        return view_->selection() & wholeGrid();
+    return selection_.rect();
+}
+
+void TfrmMain::applyBlockEdit(const BlockEdit &edit)
+{
+    const bool ownSelection = commandCells() == selection_.rect() && !selection_.isEmpty();
+    editor_.writeCells(edit.writes);
+    if (ownSelection)
+        selection_.select(edit.landed);
+}
+
+void TfrmMain::selectAllClick()
+{
+    guard([&] {
+        toolClick(toolIndex(ToolId::Selection));
+        selection_.select(wholeGrid());
+    });
+}
+
+void TfrmMain::deleteClick()
+{
+    guard([&] { editor_.StampSelection(commandCells(), EmptyCell); });
+}
+
+void TfrmMain::mirrorClick(Qt::Orientation orientation)
+{
+    guard([&] { applyBlockEdit(mirroredBlock(editor_.grid(), commandCells(), orientation)); });
+}
+
+void TfrmMain::turnClick()
+{
+    guard([&] { applyBlockEdit(turnedBlock(editor_.grid(), commandCells())); });
+}
+
+void TfrmMain::say(const QString &message)
+{
+    ui_.StatusBar->showMessage(message);
 }
 
 // The sixteen smileys, then the eraser, round and round.
@@ -789,12 +804,18 @@ void TfrmMain::TimerTimer()
 
 void TfrmMain::sbVerChange()
 {
-    guard([&] { view_->BlankView(); });
+    guard([&] {
+        view_->BlankView();
+        showSelection();
+    });
 }
 
 void TfrmMain::sbHorChange()
 {
-    guard([&] { view_->BlankView(); });
+    guard([&] {
+        view_->BlankView();
+        showSelection();
+    });
 }
 
 void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
@@ -805,8 +826,8 @@ void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
 void TfrmMain::cmdNewClick()
 {
     guard([&] {
-        // An empty drawing stays as it is: no step.
-        if (!editor_.New())
+        // An empty drawing stays as it is: no step, but the view is refreshed.
+        if (!session_.newDrawing())
             view_->refresh();
         SelectSmiley(EmptyCell);
     });
@@ -840,99 +861,87 @@ void TfrmMain::Image1Click()
 void TfrmMain::pictureChanged(int i)
 {
     showSlot(i);
+    if (i == Palette.CurrentSmiley())
+        showCurrentSmiley();
 }
 
 void TfrmMain::codeChanged(int i)
 {
     showSlot(i);
-    nextPart_ = 0;
+    parts_.restart();
     ++drawingChanges_;
+    if (i == Palette.CurrentSmiley())
+        showCurrentSmiley();
 }
 
 // Every change of the drawing starts the parts again and is followed, after the event,
 // by the status bar and the recovery copy.
 void TfrmMain::cellsChanged(const CellsChange &)
 {
-    nextPart_ = 0;
+    parts_.restart();
     ++drawingChanges_;
 }
 
 void TfrmMain::cellsReplaced()
 {
-    nextPart_ = 0;
+    parts_.restart();
     ++drawingChanges_;
+}
+
+void TfrmMain::currentSmileyChanged(int)
+{
+    showCurrentSmiley();
+}
+
+void TfrmMain::selectionChanged(QRect, QRect)
+{
+    showSelection();
+}
+
+void TfrmMain::showSelection()
+{
+    const ViewOrigin at = view_->origin();
+    ui_.StringGrid->setOutline(selection_.rect().translated(-at.column, -at.row));
+}
+
+void TfrmMain::showCurrentSmiley()
+{
+    const SmileyIndex current = Palette.CurrentSmiley();
+    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
+    for (int i = 0; i < SmileyCount; ++i)
+        ui_.img[i]->setFramed(i == current);
+    ui_.Zero->setFramed(current == EmptyCell);
+    const QString text = isSmiley(current) ? QStringLiteral("%1: %2").arg(current + 1).arg(AnsiText::toUnicode(Palette.Code(current)))
+                                           : QStringLiteral("Ластик");
+    ui_.lblSmiley->setText(ui_.lblSmiley->fontMetrics().elidedText(text, Qt::ElideRight, 120));
+    ui_.lblSmiley->setToolTip(text);
 }
 
 // ---- Project file ----
 
-namespace {
-
-FileDialogOptions projectDialog(const char *title)
-{
-    return {QLatin1String(title), QStringLiteral("Pelmora Project (*.pmp)"), QStringLiteral("pmp")};
-}
-
-} // namespace
-
 void TfrmMain::cmdSaveClick()
 {
-    saveProject();
-}
-
-bool TfrmMain::saveProject()
-{
-    bool saved = false;
-    guard([&] {
-        const auto name = prompts_->saveFileName(this, projectDialog("Save project..."), dialogStart(lastProjectSaveName_));
-        if (!name)
-            return;
-        lastProjectSaveName_ = *name;
-        ProjectFile::saveProject(*name, editor_.grid());
-        setCurrentFile(*name);
-        editor_.setClean();
-        saved = true;
-    });
-    return saved;
+    guard([&] { session_.saveAs(); });
 }
 
 void TfrmMain::cmdLoadClick()
 {
-    guard([&] {
-        const auto name = prompts_->openFileName(this, projectDialog("Load project..."), dialogStart(lastProjectLoadName_));
-        if (!name)
-            return;
-        loadProject(*name);
-    });
+    guard([&] { session_.load(); });
 }
 
 void TfrmMain::openProject(const QString &name)
 {
-    guard([&] { loadProject(name); });
-}
-
-void TfrmMain::loadProject(const QString &name)
-{
-    lastProjectLoadName_ = name;
-    loadCells(ProjectFile::loadProject(name));
-    setCurrentFile(name);
+    guard([&] { session_.open(name); });
 }
 
 void TfrmMain::quickSaveClick()
 {
-    if (currentFile_.isEmpty()) {
-        saveProject();
-        return;
-    }
-    guard([&] {
-        ProjectFile::saveProject(currentFile_, editor_.grid());
-        editor_.setClean();
-        setCurrentFile(currentFile_);
-    });
+    guard([&] { session_.save(); });
 }
 
 void TfrmMain::saveAsClick()
 {
-    saveProject();
+    guard([&] { session_.saveAs(); });
 }
 
 namespace {
@@ -974,11 +983,12 @@ void TfrmMain::cmdTXTClick()
         smileSource_ = BuildSmileSource(editor_.grid(), Palette);
         const FileDialogOptions options{QStringLiteral("Save smile source..."), QStringLiteral("Text file (*.txt)"),
                                         QStringLiteral("txt")};
-        const auto name = prompts_->saveFileName(this, options, dialogStart(lastTextName_));
+        const auto name = prompts_->saveFileName(this, options, session_.dialogStart(FileDialog::Text));
         if (!name)
             return;
-        lastTextName_ = *name;
+        session_.chose(FileDialog::Text, *name);
         writeSmileSource(*name, smileSource_);
+        say(QStringLiteral("Записано: ") + QFileInfo(*name).fileName());
     });
 }
 
@@ -987,7 +997,9 @@ void TfrmMain::cmdBufferClick()
     guard([&] {
         smileSource_ = BuildSmileSource(editor_.grid(), Palette);
         // An empty text replaces the clipboard too, so nothing stale is pasted as the drawing.
-        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(smileSource_));
+        const QString text = AnsiText::toUnicode(smileSource_);
+        QGuiApplication::clipboard()->setText(text);
+        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), "знак", "знака", "знаков"));
     });
 }
 
@@ -1010,54 +1022,31 @@ void TfrmMain::cmdSaveCfgClick()
 void TfrmMain::copyClick()
 {
     guard([&] {
-        const QRect cells = view_->selection() & wholeGrid();
-        auto *data = new QMimeData;
-        data->setText(AnsiText::toUnicode(BuildSmileSource(editor_.grid(), Palette, cells)));
-        const CellBlock block = copyCells(editor_.grid(), cells);
-        if (block.height() > 0)
-            data->setData(QLatin1String(CellBlockMimeType), encodeCellBlock(block));
-        QGuiApplication::clipboard()->setMimeData(data);
+        CopiedCells copied = copyOfCells(editor_.grid(), Palette, commandCells());
+        QGuiApplication::clipboard()->setMimeData(copied.data.release());
+        say(copied.message);
     });
 }
 
 void TfrmMain::cutClick()
 {
     guard([&] {
+        const QRect cells = commandCells();
         copyClick();
-        editor_.StampSelection(view_->selection(), EmptyCell);
+        editor_.StampSelection(cells, EmptyCell);
     });
 }
 
-// Exact cells copied here come back as they were; any other text is read as smileys by
-// the current codes. Either lands with its top-left on the selection's, clipped at the
+// What the clipboard holds lands with its top-left on the selection's, clipped at the
 // grid's edges, as one step.
 void TfrmMain::pasteClick()
 {
     guard([&] {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        if (!data)
+        const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), Palette, commandCells().topLeft());
+        if (!pasted)
             return;
-        const QPoint corner = view_->selection().topLeft();
-        std::optional<CellBlock> exact;
-        if (data->hasFormat(QLatin1String(CellBlockMimeType)))
-            exact = decodeCellBlock(data->data(QLatin1String(CellBlockMimeType)));
-        if (exact) {
-            std::vector<CellValue> cells = cellsAt(*exact, corner);
-            const auto smileys = std::count_if(cells.begin(), cells.end(), [](CellValue c) { return isSmiley(c.value); });
-            editor_.writeCells(cells);
-            ui_.StatusBar->showMessage(QStringLiteral("Вставлено: %1 смайликов").arg(smileys));
-            return;
-        }
-        if (!data->hasText())
-            return;
-        const SmilePaste pasted = readSmileSource(data->text(), Palette);
-        std::vector<CellValue> cells = cellsAt(pasted.block, corner);
-        const int landed = int(cells.size());
-        editor_.writeCells(cells);
-        QString message = QStringLiteral("Вставлено: %1 смайликов").arg(landed);
-        if (pasted.skipped + pasted.beyond > 0)
-            message += QStringLiteral(", пропущено знаков: %1").arg(pasted.skipped + pasted.beyond);
-        ui_.StatusBar->showMessage(message);
+        editor_.writeCells(pasted->writes);
+        say(pasted->message);
     });
 }
 
@@ -1069,12 +1058,12 @@ void TfrmMain::importPictureClick()
         const FileDialogOptions options{QStringLiteral("Картинка в смайлики"),
                                         QStringLiteral("Картинки (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;Все файлы (*)"),
                                         QString()};
-        const auto name = prompts_->openFileName(this, options, dialogStart(lastPictureName_));
+        const auto name = prompts_->openFileName(this, options, session_.dialogStart(FileDialog::Picture));
         if (!name)
             return;
-        lastPictureName_ = *name;
+        session_.chose(FileDialog::Picture, *name);
         const QImage picture = readPicture(*name);
-        const QPoint topLeft = view_->selection().topLeft();
+        const QPoint topLeft = commandCells().topLeft();
         PictureImportDialog dialog(picture, Palette, topLeft, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -1092,19 +1081,23 @@ void TfrmMain::exportPictureClick()
             return;
         const FileDialogOptions options{QStringLiteral("Экспорт картинки"), QStringLiteral("PNG (*.png)"),
                                         QStringLiteral("png")};
-        const auto name = prompts_->saveFileName(this, options, dialogStart(lastPngName_));
+        const auto name = prompts_->saveFileName(this, options, session_.dialogStart(FileDialog::PictureExport));
         if (!name)
             return;
-        lastPngName_ = *name;
+        session_.chose(FileDialog::PictureExport, *name);
         writePngFile(*name, drawingPicture(editor_.grid(), cellPictures(Palette), *scale));
+        say(QStringLiteral("Записано: ") + QFileInfo(*name).fileName());
     });
 }
 
 void TfrmMain::copyPictureClick()
 {
     guard([&] {
-        if (hasExportedArea(QStringLiteral("Нечего копировать: первая клетка пуста")))
-            QGuiApplication::clipboard()->setImage(drawingPicture(editor_.grid(), cellPictures(Palette), 1));
+        if (!hasExportedArea(QStringLiteral("Нечего копировать: первая клетка пуста")))
+            return;
+        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
+        QGuiApplication::clipboard()->setImage(picture);
+        say(QStringLiteral("Скопировано: картинка %1 × %2").arg(picture.width()).arg(picture.height()));
     });
 }
 
@@ -1123,15 +1116,10 @@ void TfrmMain::copyPartClick()
             cmdBufferClick();
             return;
         }
-        const QList<QByteArray> parts = smileSourceParts(editor_.grid(), Palette, limit_);
-        if (parts.isEmpty()) {
-            QGuiApplication::clipboard()->setText(QString());
-            return;
-        }
-        const int part = nextPart_ % int(parts.size());
-        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(parts[part]));
-        ui_.StatusBar->showMessage(LengthTexts::part(part + 1, int(parts.size())));
-        nextPart_ = part + 1;
+        const PartCounter::Part part = parts_.next(editor_.grid(), Palette, limit_);
+        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(part.text));
+        if (!part.message.isEmpty())
+            say(part.message);
     });
 }
 
@@ -1170,7 +1158,7 @@ void TfrmMain::saveOverviewPlace()
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The overview's own close box unticks its menu item.
-    if (watched == overview_ && event->type() == QEvent::Close && ui_.actOverview->isChecked() && !unattended_)
+    if (watched == overview_ && event->type() == QEvent::Close && ui_.actOverview->isChecked() && !closing_)
         ui_.actOverview->setChecked(false);
     return QWidget::eventFilter(watched, event);
 }

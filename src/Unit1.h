@@ -4,12 +4,15 @@
 #pragma once
 
 #include "edit/DrawingEditor.h"
+#include "edit/DrawingSelection.h"
 #include "model/ModelListener.h"
 #include "model/SmileyPalette.h"
 #include "platform/Prompts.h"
+#include "session/DrawingSession.h"
 #include "storage/ConfigStore.h"
-#include "storage/DrawingRecovery.h"
+#include "text/ClipboardExchange.h"
 #include "text/TextLength.h"
+#include "tools/ToolDriver.h"
 
 #include <QFont>
 #include <QWidget>
@@ -26,8 +29,6 @@ class QComboBox;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
-class Tool;
-struct ToolInput;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -50,8 +51,10 @@ public:
         QWidget *Client = nullptr;
         QMenuBar *MenuBar = nullptr;
         QStatusBar *StatusBar = nullptr;
-        QLabel *lblTool = nullptr; // the current tool, in the status bar
-        QLabel *lblCell = nullptr; // the grid cell under the pointer
+        QLabel *lblTool = nullptr;   // the current tool, in the status bar
+        QLabel *lblSmiley = nullptr; // the current smiley's number and code
+        QLabel *lblSize = nullptr;   // the size of the shape or selection being dragged
+        QLabel *lblCell = nullptr;   // the grid cell under the pointer
         QLabel *lblFile = nullptr;   // the current file, "*" while the drawing is unsaved
         QLabel *lblLength = nullptr; // "Текст: N знаков", and how far past the limit
         QComboBox *cbLimit = nullptr; // the text's limit: none, a number of characters
@@ -95,6 +98,13 @@ public:
     // The pointer over the grid (view cells); the current tool decides what they do.
     void StringGridMouseDown(Qt::MouseButton button, QPoint cell);
     void StringGridMouseMove(QPoint cell, Qt::MouseButtons buttons);
+    // Escape: cancels a drag under way, or else drops the drawing's selection.
+    void escapeClick();
+    // "Выделить всё", "Удалить", the mirrors and the quarter turn of the selected cells.
+    void selectAllClick();
+    void deleteClick();
+    void mirrorClick(Qt::Orientation orientation);
+    void turnClick();
     void StringGridMouseUp(Qt::MouseButton button, QPoint cell);
     void TimerTimer();
     void sbVerChange();
@@ -137,7 +147,7 @@ public:
     void overviewClick(bool shown);
 
     // A run started from the desktop: dialogs start in the documents folder.
-    void setDesktopStart(bool desktop) { desktopStart_ = desktop; }
+    void setDesktopStart(bool desktop) { session_.setDesktopStart(desktop); }
     // Offers each drawing left unsaved by a run that ended without saving it.
     void offerRecovery();
     // A shutdown signal or a session's end without anyone to answer: the codes are
@@ -146,14 +156,15 @@ public:
     // The limit of the text's length in characters (0: none), kept in the settings.
     void setTextLimit(qint64 limit);
     qint64 textLimit() const { return limit_; }
-    const QString &currentFile() const { return currentFile_; }
+    const QString &currentFile() const { return session_.currentFile(); }
 
     // A project's cells replace the drawing as one step that can be undone, and become
     // the drawing there is nothing to save of (the view follows, as after any change).
     void loadCells(const TProjectGrid::Cells &cells);
-    // Loads the project file name as "Загрузить" does once that name is chosen (the
-    // load dialog then starts at it; a failure is reported and changes nothing). The
-    // command line and a file dropped on the window load through here.
+    // Loads the project file name as "Загрузить" does once that name is chosen, after the
+    // question over an unsaved drawing (the load dialog then starts at it; a failure is
+    // reported and changes nothing). The command line, a dropped file and the recent
+    // files load through here.
     void openProject(const QString &name);
 
     // The window's default font, also the application's (for the dialogs).
@@ -182,17 +193,23 @@ private:
     void EditCode(int i);
     // Shows slot i's picture and code in its palette image.
     void showSlot(int i);
-    // The one load of a project file by name, for every way a name arrives.
-    void loadProject(const QString &name);
+    // The current smiley framed in the palette, and its number and code in the status bar.
+    void showCurrentSmiley();
 
-    // The project save as "Сохранить" runs it; true only when the file was written.
-    bool saveProject();
     // Over an unsaved drawing asks whether to save it first; true when the window may close.
     bool mayClose();
     // What a tool is told of the pointer at a view cell with a button, and the selection.
-    ToolInput toolInput(QPoint viewCell, Qt::MouseButton button) const;
-    // The cells the current tool's drag would change, highlighted on the grid.
+    ToolInput toolInput(QPoint viewCell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) const;
+    // The cells the current tool's drag would change, highlighted on the grid, and the
+    // size of its shape in the status bar.
     void showPreview();
+    // The cells the editing commands act on: with "Прямоугольник", or while the drawing
+    // has no selection, the grid control's selection; else the drawing's.
+    QRect commandCells() const;
+    // Writes a block edit as one step; the drawing's selection follows its cells.
+    void applyBlockEdit(const struct BlockEdit &edit);
+    // A line in the status bar until the next command replaces or clears it.
+    void say(const QString &message);
     // After every event: greys the undo and redo items when there is nothing to undo or
     // redo, and after a change of the drawing brings the recovery copy, the text's
     // length and the file's name in the status bar up to date.
@@ -200,14 +217,10 @@ private:
     void followChanges();
     void showLength();
     void showFile();
-    // The project is now this file (saved to or loaded from).
-    void setCurrentFile(const QString &name);
     void rebuildRecent();
     void saveOverviewPlace();
     // Whether the exported rows hold anything to draw; otherwise says so in the status bar.
     bool hasExportedArea(const QString &otherwise);
-    // Where a file dialog starts: see dialogStartName.
-    QString dialogStart(const QString &lastName) const;
     void buildMenus();
     void buildStatusBar();
     void addGridKeys();
@@ -217,7 +230,13 @@ private:
     void codeChanged(int i) override;
     void cellsChanged(const CellsChange &change) override;
     void cellsReplaced() override;
+    void currentSmileyChanged(int i) override;
+    void selectionChanged(QRect before, QRect now) override;
+    // The drawing's selection shown on the grid control, in its view cells.
+    void showSelection();
 
+    // A menu item, a key or a button: the status bar's message goes, then handler runs.
+    template <class Handler> void command(Handler handler);
     // Runs action; a FileError (or any other exception) is reported through the
     // error box and stops only that handler.
     template <class Action> void guard(Action &&action);
@@ -231,32 +250,26 @@ private:
     // of it since start-up (clean at the drawing last saved or loaded).
     DrawingEditor editor_;
     TSmileyPalette Palette;
+    DrawingSelection selection_;
     TConfigRecord ConfigRecord;
     Controls ui_;
-    // The tools of the "Инструменты" menu, and the one in use.
-    std::vector<std::unique_ptr<Tool>> tools_;
-    Tool *tool_ = nullptr;
-    Qt::MouseButton pressed_ = Qt::NoButton; // the button of the press the tool is following
-
     std::unique_ptr<Prompts> prompts_;
+    PromptQuestions questions_{*prompts_, this};
+    DrawingSession session_{editor_, questions_};
+    // The tool in use and the drag under way.
+    ToolDriver tools_;
+
     // After the model it listens to, so it goes first.
     std::unique_ptr<GridView> view_;
     TextLength textLength_{editor_.grid(), Palette};
-    DrawingRecovery recovery_;
+    PartCounter parts_;
     qint64 limit_ = 0;
-    int nextPart_ = 0;        // the part "Копировать часть" copies next
     int drawingChanges_ = 0;  // every change of the drawing or of a code counts one
     int changesSeen_ = -1;    // what the status and the recovery copy last followed
-    QString currentFile_;
-    QString lastPictureName_;
-    QString lastPngName_;
-    bool desktopStart_ = false;
     bool unattended_ = false;
+    bool closing_ = false; // the window goes: its overview's close is no user's choice
     bool followPending_ = false;
     QWidget *overview_ = nullptr;
     QByteArray smileSource_;
-    QString lastProjectSaveName_;
-    QString lastProjectLoadName_;
-    QString lastTextName_;
     ConfigStore configStore_; // what the configuration load got to, for the save at close
 };

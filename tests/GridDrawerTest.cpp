@@ -4,6 +4,7 @@
 // canvas, pixel for pixel, and whenever the window lets its timer rest, nothing may be
 // left to draw.
 #include "support/WindowHarness.h"
+#include "tools/ToolList.h"
 #include "support/ViewStamp.h"
 
 #include "view/ViewCells.h"
@@ -164,14 +165,13 @@ struct Session {
         steps << QLatin1String(undo ? "undo" : "redo");
     }
 
-    // The brush, the line, the frame or the fill, with either button, a gesture over a
-    // few cells; then back to the rectangle.
+    // Any tool but the rectangle, with either button, a gesture over a few cells; then
+    // back to the rectangle.
     void toolGesture()
     {
-        const int keys[] = {Qt::Key_B, Qt::Key_L, Qt::Key_O, Qt::Key_F};
-        const int tool = below(4);
+        const int tool = 1 + below(int(toolList().size()) - 1);
         h.pick(below(5) == 0 ? EmptyCell : below(SmileyCount));
-        QTest::keyClick(ui().StringGrid, Qt::Key(keys[tool]));
+        QTest::keyClick(ui().StringGrid, Qt::Key(toolList()[size_t(tool)].key[0].key()));
         std::vector<QPoint> path;
         for (int n = 1 + below(4); n > 0; --n)
             path.push_back(anyCell());
@@ -179,8 +179,8 @@ struct Session {
         const TProjectGrid::Cells before = h.grid().cells();
         h.stroke(path, button);
         blankEmptied(before);
-        QTest::keyClick(ui().StringGrid, Qt::Key_R);
-        steps << QStringLiteral("tool %1 over %2 cells").arg(tool).arg(path.size());
+        QTest::keyClick(ui().StringGrid, Qt::Key(toolEntry(ToolId::Rectangle).key[0].key()));
+        steps << QStringLiteral("%1 over %2 cells").arg(toolList()[size_t(tool)].name).arg(path.size());
     }
 
     // A copy of the selection, or a cut, pasted after the view or the selection moved.

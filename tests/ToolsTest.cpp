@@ -54,12 +54,21 @@ ToolInput input(QPoint cell, Qt::MouseButton button, QRect view = {0, 0, ViewCel
     return in;
 }
 
+// A tool's surroundings without a window: its own palette and selection.
+struct Context {
+    TSmileyPalette palette;
+    DrawingSelection selection;
+    ToolContext of(DrawingEditor &editor) { return {editor, palette, selection, {}}; }
+};
+
 void perform(Tool &tool, DrawingEditor &editor, const Gesture &g, QRect view = {0, 0, ViewCells, ViewCells})
 {
-    tool.press(editor, input(g.path.front(), g.button, view));
+    Context c;
+    ToolContext context = c.of(editor);
+    tool.press(context, input(g.path.front(), g.button, view));
     for (size_t i = 1; i < g.path.size(); ++i)
-        tool.move(editor, input(g.path[i], g.button, view));
-    tool.release(editor, input(g.path.back(), g.button, view));
+        tool.move(context, input(g.path[i], g.button, view));
+    tool.release(context, input(g.path.back(), g.button, view));
 }
 
 } // namespace
@@ -116,7 +125,7 @@ TEST(Tools, TheRightButtonEmptiesAndTheMiddleDoesNothing)
     FrameTool frame;
     FillTool fill;
     for (Tool *tool : std::initializer_list<Tool *>{&brush, &line, &frame, &fill}) {
-        SCOPED_TRACE(tool->name().toStdString());
+        SCOPED_TRACE(typeid(*tool).name());
         auto editor = filled();
         perform(*tool, *editor, {Qt::RightButton, {{2, 2}, {4, 4}}});
         EXPECT_EQ(editor->grid().Cell(2, 2), EmptyCell);
@@ -198,7 +207,9 @@ TEST(Tools, SpaceAppliesEachToolToTheSelection)
         in.selection = QRect(QPoint(1, 1), QPoint(3, 2));
         in.anchor = {1, 1};
         in.current = {3, 2};
-        c.tool->applyToSelection(editor, in);
+        Context surroundings;
+        ToolContext context = surroundings.of(editor);
+        c.tool->applyToSelection(context, in);
         EXPECT_EQ(changedCells(TProjectGrid().cells(), editor.grid()), c.cells);
         EXPECT_EQ(editor.history().stack().count(), 1);
     }

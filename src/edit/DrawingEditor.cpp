@@ -51,6 +51,16 @@ void DrawingEditor::endStroke()
     history_.push(StampCommand::done(grid_, std::move(stroke->before)));
 }
 
+void DrawingEditor::abandonStroke()
+{
+    if (!stroke_)
+        return;
+    const std::unique_ptr<Stroke> stroke = std::move(stroke_);
+    std::vector<CellValue> &ignored = strokeScratch_;
+    ignored.clear();
+    grid_.write(stroke->before, ignored);
+}
+
 bool DrawingEditor::New()
 {
     endStroke();

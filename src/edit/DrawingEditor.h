@@ -40,6 +40,8 @@ public:
     // load end an open stroke first.
     void beginStroke();
     void endStroke();
+    // Ends an open stroke taking back what it wrote: no step.
+    void abandonStroke();
     bool inStroke() const { return stroke_ != nullptr; }
 
     // Every cell empty, as one step; false (no step) when the drawing was empty already.
@@ -55,9 +57,10 @@ public:
     void redo();
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
-    // The drawing as it stands is the one saved.
+    // The drawing as it stands is the one saved. A stroke that has changed cells is
+    // unsaved work while it goes on, before it becomes a step.
     void setClean() { history_.setClean(); }
-    bool isClean() const { return history_.isClean(); }
+    bool isClean() const { return history_.isClean() && !(stroke_ && !stroke_->before.empty()); }
     const DrawingHistory &history() const { return history_; }
 
 private:

@@ -30,6 +30,11 @@ public:
     // Slot i's picture or code was replaced.
     virtual void pictureChanged(int) {}
     virtual void codeChanged(int) {}
+    // The smiley the next stroke writes is another one now (0..16).
+    virtual void currentSmileyChanged(int) {}
+    // The drawing's selection moved from one rectangle of grid cells to another (an
+    // empty rectangle: none).
+    virtual void selectionChanged(QRect /*before*/, QRect /*now*/) {}
 
 protected:
     ~ModelListener() = default;

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,11 @@ inline int cellIndex(QPoint cell) { return cellIndex(cell.x(), cell.y()); }
 inline QPoint cellAt(int index) { return {index % GridSize, index / GridSize}; }
 // The grid's own cells.
 inline QRect wholeGrid() { return {0, 0, GridSize, GridSize}; }
+// The rectangle of cells between two corner cells, both included, in either order.
+inline QRect cellsBetween(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
 
 // Appends to writes value for every cell of the rectangle (grid coordinates) that lies in
 // the grid, row by row.

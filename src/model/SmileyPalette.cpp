@@ -29,6 +29,14 @@ void TSmileyPalette::SetPicture(int i, const QImage &original)
     listener_.tell([i](ModelListener &l) { l.pictureChanged(i); });
 }
 
+void TSmileyPalette::SelectSmiley(SmileyIndex i)
+{
+    if (i == current_)
+        return;
+    current_ = i;
+    listener_.tell([i](ModelListener &l) { l.currentSmileyChanged(i); });
+}
+
 const SmileyPicture &TSmileyPalette::CurrentPicture() const
 {
     static const SmileyPicture eraser(eraserPicture());

@@ -35,8 +35,8 @@ public:
     void SetPicture(int i, const QImage &original);
 
     SmileyIndex CurrentSmiley() const { return current_; }
-    // i in 0..16; 16 selects the eraser.
-    void SelectSmiley(SmileyIndex i) { current_ = i; }
+    // i in 0..16; 16 selects the eraser. The listeners hear of a change.
+    void SelectSmiley(SmileyIndex i);
     // The picture the current-smiley indicator shows: slot i's, or the eraser's for 16.
     const SmileyPicture &CurrentPicture() const;
 

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -134,6 +135,26 @@ void CellGrid::paintMarks(QPainter &painter, const QRect &area) const
     }
     if (rowMark_ >= 0)
         painter.fillRect(QRect(0, rowMark_ * CellPitch + CellPixels - 1, ViewPixels, 2) & area, Qt::red);
+    if (!outline_.isEmpty()) {
+        // Black dashes on white, seen over any picture.
+        const QRect frame = cellArea(outline_).adjusted(0, 0, -2, -2);
+        painter.setClipRect(area);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(frame);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(frame);
+        painter.setClipping(false);
+    }
+}
+
+void CellGrid::setOutline(QRect cells)
+{
+    if (cells == outline_)
+        return;
+    for (const QRect &r : {outline_, cells})
+        if (!r.isEmpty())
+            update(cellArea(r).adjusted(-1, -1, 1, 1));
+    outline_ = cells;
 }
 
 void CellGrid::setMarks(const QRegion &cells)
@@ -213,12 +234,13 @@ void CellGrid::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         selecting_ = true;
         pointer_ = pixel;
-        if (event->modifiers() & Qt::ShiftModifier)
+        if (event->modifiers() & Qt::ShiftModifier && dragExtends_)
             setSelection(cell, focusCell_);
         else
             setSelection(cell, cell);
     }
     lastPointerCell_ = cellUnder(pixel);
+    pressModifiers_ = event->modifiers();
     emit mousePressed(event->button(), cell);
 }
 
@@ -258,12 +280,18 @@ void CellGrid::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event
 
 // Inside the grid the pointer end follows the pointer's cell; along an axis where the
 // pointer is outside, it moves one cell per timer tick instead.
+void CellGrid::endDrag()
+{
+    selecting_ = false;
+    autoScroll_.stop();
+}
+
 void CellGrid::followPointer(QPoint pixel)
 {
     pointer_ = pixel;
     const QPoint cell(insideSurface(pixel.x()) ? cellAt(pixel.x()) : pointerCell_.x(),
                       insideSurface(pixel.y()) ? cellAt(pixel.y()) : pointerCell_.y());
-    setSelection(cell, focusCell_);
+    setSelection(cell, dragExtends_ ? focusCell_ : cell);
     if (insideSurface(pixel.x()) && insideSurface(pixel.y()))
         autoScroll_.stop();
     else if (!autoScroll_.isActive())
@@ -273,7 +301,8 @@ void CellGrid::followPointer(QPoint pixel)
 void CellGrid::extendTowardPointer()
 {
     const QPoint step(towardOutside(pointer_.x()), towardOutside(pointer_.y()));
-    setSelection(clampCell(pointerCell_ + step), focusCell_);
+    const QPoint cell = clampCell(pointerCell_ + step);
+    setSelection(cell, dragExtends_ ? focusCell_ : cell);
 }
 
 void CellGrid::wheelEvent(QWheelEvent *event)

@@ -32,11 +32,19 @@ public:
     // The end that follows the pointer while the left button drags (and that a
     // Shift+click puts down).
     QPoint pointerCell() const { return pointerCell_; }
+    // The keys held at the last mouse press.
+    Qt::KeyboardModifiers pressModifiers() const { return pressModifiers_; }
     // The end that carries the focus rectangle and that the keys move; a press without
     // Shift puts both ends on the pressed cell.
     QPoint focusCell() const { return focusCell_; }
     // A one-cell selection at cell (both ends).
     void selectCell(QPoint cell);
+    // Whether a left-button drag extends the selection from the pressed cell (the
+    // default) or only moves a one-cell selection with the pointer.
+    void setDragExtends(bool extends) { dragExtends_ = extends; }
+    // The drag under way stops following the pointer (Escape); its release is still
+    // reported.
+    void endDrag();
 
     // Draws on the canvas (see Canvas::drawPicture; pixel on the control's surface)
     // and schedules the drawn area for repainting.
@@ -55,6 +63,10 @@ public:
     // translucent highlight; an empty region marks nothing.
     void setMarks(const QRegion &cells);
     const QRegion &marks() const { return marks_; }
+    // A dashed outline around a rectangle of cells (it may reach past the 25 x 25; an
+    // empty rectangle: none).
+    void setOutline(QRect cells);
+    QRect outline() const { return outline_; }
     // A line under one row of cells, in red (-1: none).
     void setRowMark(int row);
     int rowMark() const { return rowMark_; }
@@ -111,9 +123,12 @@ private:
     QTimer autoScroll_; // extends the selection toward a pointer outside the grid every 60 ms
     QPoint pointer_;      // the last pointer position seen while selecting
     bool selecting_ = false; // the left button went down on the grid and is still held
+    bool dragExtends_ = true;
     bool focused_ = false;
     int wheelAngle_ = 0; // wheel rotation not yet turned into whole steps
     QRegion marks_;
     int rowMark_ = -1;
+    QRect outline_;
+    Qt::KeyboardModifiers pressModifiers_;
     QPoint lastPointerCell_{-1000, -1000};
 };

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 PictureButton::PictureButton(QWidget *parent) : QWidget(parent) {}
 
@@ -42,12 +43,23 @@ QPoint PictureButton::pictureOffset() const
     return {centredStart(width(), shown_.width()), centredStart(height(), shown_.height())};
 }
 
+void PictureButton::setFramed(bool framed)
+{
+    if (framed == framed_)
+        return;
+    framed_ = framed;
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent *)
 {
-    if (shown_.isNull())
-        return;
     QPainter painter(this);
-    painter.drawImage(pictureOffset(), shown_);
+    if (!shown_.isNull())
+        painter.drawImage(pictureOffset(), shown_);
+    if (framed_) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void PictureButton::mousePressEvent(QMouseEvent *event)

@@ -25,6 +25,10 @@ public:
     // What the box shows of the picture, before masking.
     const QImage &picture() const { return picture_; }
     void setHandCursor(bool hand);
+    // A frame around the box's edge: the palette's mark of the current smiley. It lies in
+    // the box's margin, outside a 16 x 16 picture, and moves nothing.
+    void setFramed(bool framed);
+    bool framed() const { return framed_; }
 
     // Where picture()'s top-left corner goes: centred, rounded down, so a 15- or
     // 16-pixel picture starts 2 pixels into a 20-pixel box.
@@ -51,5 +55,6 @@ private:
     QImage picture_;
     QImage shown_;
     std::optional<QPoint> at_; // where a smiley's middle goes; otherwise centred
+    bool framed_ = false;
     bool pressed_ = false; // a left press began a click that the release may complete
 };

@@ -2,23 +2,13 @@
 // them without a real dialog.
 #pragma once
 
+#include "session/Questions.h"
+
 #include <QString>
 
 #include <optional>
 
 class QWidget;
-
-// One file dialog's settings; the dialog starts at lastName (empty at first).
-struct FileDialogOptions {
-    QString title;         // "Save project..."
-    QString filter;        // Qt form, e.g. "Pelmora Project (*.pmp)"
-    QString defaultSuffix; // "pmp"
-};
-
-// The answers to the question before closing over an unsaved drawing.
-enum class UnsavedAnswer { Save, DontSave, Cancel };
-// The answers to the offer of a drawing left unsaved by a run that ended.
-enum class RecoveryAnswer { Restore, Delete, Later };
 
 class Prompts {
 public:
@@ -57,4 +47,25 @@ public:
     UnsavedAnswer askSaveChanges(QWidget *parent) override;
     RecoveryAnswer askRecover(QWidget *parent, const QString &when) override;
     std::optional<int> pictureScale(QWidget *parent) override;
+};
+
+// A session's questions asked through prompts, with parent as the dialogs' owner.
+class PromptQuestions : public SessionQuestions {
+public:
+    PromptQuestions(Prompts &prompts, QWidget *parent) : prompts_(prompts), parent_(parent) {}
+    std::optional<QString> saveFileName(const FileDialogOptions &options, const QString &start) override
+    {
+        return prompts_.saveFileName(parent_, options, start);
+    }
+    std::optional<QString> openFileName(const FileDialogOptions &options, const QString &start) override
+    {
+        return prompts_.openFileName(parent_, options, start);
+    }
+    UnsavedAnswer askSaveChanges() override { return prompts_.askSaveChanges(parent_); }
+    RecoveryAnswer askRecover(const QString &when) override { return prompts_.askRecover(parent_, when); }
+    void showError(const QString &text) override { prompts_.showError(parent_, text); }
+
+private:
+    Prompts &prompts_;
+    QWidget *parent_;
 };

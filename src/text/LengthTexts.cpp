@@ -11,15 +11,20 @@ QString grouped(qint64 n)
     return n < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+QString counted(qint64 n, const char *one, const char *few, const char *many)
+{
+    const qint64 lastTwo = (n < 0 ? -n : n) % 100;
+    const qint64 last = lastTwo % 10;
+    const char *noun = lastTwo >= 11 && lastTwo <= 14 ? many
+                       : last == 1                    ? one
+                       : last >= 2 && last <= 4       ? few
+                                                      : many;
+    return grouped(n) + QLatin1Char(' ') + QString::fromUtf8(noun);
+}
+
 QString textLength(qint64 characters)
 {
-    const qint64 lastTwo = characters % 100;
-    const qint64 last = characters % 10;
-    const char *noun = lastTwo >= 11 && lastTwo <= 14 ? "знаков"
-                       : last == 1                    ? "знак"
-                       : last >= 2 && last <= 4       ? "знака"
-                                                      : "знаков";
-    return QStringLiteral("Текст: %1 %2").arg(grouped(characters), QString::fromUtf8(noun));
+    return QStringLiteral("Текст: ") + counted(characters, "знак", "знака", "знаков");
 }
 
 QString overLimit(qint64 characters) { return QLatin1Char('+') + grouped(characters); }

@@ -6,43 +6,48 @@
 #include "tools/CellShapes.h"
 #include "tools/Tool.h"
 
+#include <algorithm>
+
 class BrushTool final : public Tool {
 public:
-    QString name() const override { return QStringLiteral("Кисть"); }
-    QKeySequence key() const override { return Qt::Key_B; }
-
-    void press(DrawingEditor &editor, const ToolInput &in) override
+    void press(ToolContext &context, const ToolInput &in) override
     {
         if (!paints(in.button))
             return;
-        editor.beginStroke();
+        context.editor.beginStroke();
         last_ = in.cell;
         stroking_ = true;
-        strokeTo(editor, in);
+        strokeTo(context.editor, in);
     }
-    void move(DrawingEditor &editor, const ToolInput &in) override
+    void move(ToolContext &context, const ToolInput &in) override
     {
         if (stroking_)
-            strokeTo(editor, in);
+            strokeTo(context.editor, in);
     }
-    void release(DrawingEditor &editor, const ToolInput &in) override
+    void release(ToolContext &context, const ToolInput &in) override
     {
         if (!stroking_)
             return;
-        strokeTo(editor, in);
-        cancel(editor);
+        strokeTo(context.editor, in);
+        finish(context.editor);
     }
-    void cancel(DrawingEditor &editor) override
+    // Escape takes back what the stroke painted so far.
+    void cancel(ToolContext &context) override
+    {
+        stroking_ = false;
+        context.editor.abandonStroke();
+    }
+    void applyToSelection(ToolContext &context, const ToolInput &in) override
+    {
+        context.editor.paint({in.current}, in.smiley);
+    }
+
+private:
+    void finish(DrawingEditor &editor)
     {
         stroking_ = false;
         editor.endStroke();
     }
-    void applyToSelection(DrawingEditor &editor, const ToolInput &in) override
-    {
-        editor.paint({in.current}, in.smiley);
-    }
-
-private:
     void strokeTo(DrawingEditor &editor, const ToolInput &in)
     {
         std::vector<QPoint> cells = cellLine(last_, in.cell);

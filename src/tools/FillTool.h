@@ -8,14 +8,12 @@
 
 class FillTool final : public Tool {
 public:
-    QString name() const override { return QStringLiteral("Заливка"); }
-    QKeySequence key() const override { return Qt::Key_F; }
-    void release(DrawingEditor &editor, const ToolInput &in) override
+    void release(ToolContext &context, const ToolInput &in) override
     {
         if (paints(in.button))
-            fill(editor, in.cell, valueFor(in));
+            fill(context.editor, in.cell, valueFor(in));
     }
-    void applyToSelection(DrawingEditor &editor, const ToolInput &in) override { fill(editor, in.current, in.smiley); }
+    void applyToSelection(ToolContext &context, const ToolInput &in) override { fill(context.editor, in.current, in.smiley); }
 
 private:
     void fill(DrawingEditor &editor, QPoint at, SmileyIndex value)

@@ -7,11 +7,9 @@
 
 class FrameTool final : public ShapeTool {
 public:
-    QString name() const override { return QStringLiteral("Рамка"); }
-    QKeySequence key() const override { return Qt::Key_O; }
-    void applyToSelection(DrawingEditor &editor, const ToolInput &in) override
+    void applyToSelection(ToolContext &context, const ToolInput &in) override
     {
-        editor.paint(cellOutline(in.selection.topLeft(), in.selection.bottomRight()), in.smiley);
+        context.editor.paint(cellOutline(in.selection.topLeft(), in.selection.bottomRight()), in.smiley);
     }
 
 protected:

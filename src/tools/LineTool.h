@@ -6,11 +6,9 @@
 
 class LineTool final : public ShapeTool {
 public:
-    QString name() const override { return QStringLiteral("Линия"); }
-    QKeySequence key() const override { return Qt::Key_L; }
-    void applyToSelection(DrawingEditor &editor, const ToolInput &in) override
+    void applyToSelection(ToolContext &context, const ToolInput &in) override
     {
-        editor.paint(cellLine(in.anchor, in.current), in.smiley);
+        context.editor.paint(cellLine(in.anchor, in.current), in.smiley);
     }
 
 protected:

@@ -6,8 +6,33 @@
 
 class RectangleTool final : public Tool {
 public:
-    QString name() const override { return QStringLiteral("Прямоугольник"); }
-    QKeySequence key() const override { return Qt::Key_R; }
-    void release(DrawingEditor &editor, const ToolInput &in) override { editor.StampSelection(in.selection, in.smiley); }
-    void applyToSelection(DrawingEditor &editor, const ToolInput &in) override { release(editor, in); }
+    void press(ToolContext &, const ToolInput &in) override { track(in); }
+    void move(ToolContext &, const ToolInput &in) override { track(in); }
+    void release(ToolContext &context, const ToolInput &in) override
+    {
+        dragging_ = false;
+        context.editor.StampSelection(in.selection, in.smiley);
+    }
+    void applyToSelection(ToolContext &context, const ToolInput &in) override
+    {
+        context.editor.StampSelection(in.selection, in.smiley);
+    }
+    void cancel(ToolContext &) override { dragging_ = false; }
+    std::optional<QSize> dragSize() const override
+    {
+        return dragging_ ? std::optional<QSize>(size_) : std::nullopt;
+    }
+    bool dragsViewSelection() const override { return true; }
+
+private:
+    void track(const ToolInput &in)
+    {
+        if (in.button != Qt::LeftButton)
+            return;
+        dragging_ = true;
+        size_ = in.selection.size();
+    }
+
+    QSize size_;
+    bool dragging_ = false;
 };

@@ -1,0 +1,70 @@
+// The clipboard's exchange rules.
+#include "text/ClipboardExchange.h"
+
+#include "text/AnsiText.h"
+#include "text/CellBlock.h"
+#include "text/LengthTexts.h"
+#include "text/SmileParts.h"
+#include "text/SmilePaste.h"
+#include "text/SmileSource.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+CopiedCells copyOfCells(const TProjectGrid &grid, const TSmileyPalette &palette, QRect cells)
+{
+    const QRect inGrid = cells & wholeGrid();
+    CopiedCells copied{std::make_unique<QMimeData>(), QString()};
+    const QString text = AnsiText::toUnicode(BuildSmileSource(grid, palette, inGrid));
+    copied.data->setText(text);
+    const CellBlock block = copyCells(grid, inGrid);
+    if (block.height() > 0)
+        copied.data->setData(QLatin1String(CellBlockMimeType), encodeCellBlock(block));
+    copied.message = QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), "знак", "знака", "знаков");
+    return copied;
+}
+
+namespace {
+
+QString pastedMessage(qint64 smileys)
+{
+    return QStringLiteral("Вставлено: ") + LengthTexts::counted(smileys, "смайлик", "смайлика", "смайликов");
+}
+
+} // namespace
+
+std::optional<PastedCells> pasteOf(const QMimeData *data, const TSmileyPalette &palette, QPoint corner)
+{
+    if (!data)
+        return std::nullopt;
+    if (data->hasFormat(QLatin1String(CellBlockMimeType))) {
+        if (const auto exact = decodeCellBlock(data->data(QLatin1String(CellBlockMimeType)))) {
+            PastedCells pasted;
+            pasted.writes = cellsAt(*exact, corner);
+            const auto smileys = std::count_if(pasted.writes.begin(), pasted.writes.end(),
+                                               [](CellValue c) { return isSmiley(c.value); });
+            pasted.message = pastedMessage(smileys);
+            return pasted;
+        }
+    }
+    if (!data->hasText())
+        return std::nullopt;
+    const SmilePaste read = readSmileSource(data->text(), palette);
+    PastedCells pasted;
+    pasted.writes = cellsAt(read.block, corner);
+    pasted.message = pastedMessage(qint64(pasted.writes.size()));
+    if (read.skipped + read.beyond > 0)
+        pasted.message += QStringLiteral(", пропущено знаков: ") + LengthTexts::grouped(read.skipped + read.beyond);
+    return pasted;
+}
+
+PartCounter::Part PartCounter::next(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limit)
+{
+    const QList<QByteArray> parts = smileSourceParts(grid, palette, limit);
+    if (parts.isEmpty())
+        return {};
+    const int part = next_ % int(parts.size());
+    next_ = part + 1;
+    return {parts[part], LengthTexts::part(part + 1, int(parts.size()))};
+}

@@ -1,0 +1,52 @@
+// The clipboard's exchange rules: what a copy of cells puts on the clipboard, what a paste
+// makes of what is there, and which part of a long text "Копировать часть" copies next.
+// Qt Core only: the window hands the data to the system's clipboard and back.
+#pragma once
+
+#include "model/ProjectGrid.h"
+#include "model/SmileyPalette.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMimeData;
+
+// The cells of a rectangle of grid cells as the smile source of exactly that rectangle
+// (for any other program) and as their exact values (for a paste here), with the status
+// line that confirms it ("Скопировано: 1 234 знака").
+struct CopiedCells {
+    std::unique_ptr<QMimeData> data;
+    QString message;
+};
+CopiedCells copyOfCells(const TProjectGrid &grid, const TSmileyPalette &palette, QRect cells);
+
+// What a paste with its top-left cell at corner writes: exact cells copied here come back
+// as they were; any other text is read as smileys by the current codes. Nothing when the
+// clipboard holds nothing to paste.
+struct PastedCells {
+    std::vector<CellValue> writes;
+    QString message; // "Вставлено: 12 смайликов, пропущено знаков: 3"
+};
+std::optional<PastedCells> pasteOf(const QMimeData *data, const TSmileyPalette &palette, QPoint corner);
+
+// "Копировать часть": each use takes the next part of the text within the limit, round
+// and round; any change of the drawing, the codes or the limit starts again at part 1.
+class PartCounter {
+public:
+    void restart() { next_ = 0; }
+    struct Part {
+        QByteArray text; // Windows-1251 bytes
+        QString message; // "Часть 2 из 3"
+    };
+    // The next part, or an empty text with no message when the text is empty.
+    Part next(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limit);
+
+private:
+    int next_ = 0;
+};
