@@ -1,7 +1,7 @@
 // The tools through the window against the reference tick, in one run: a fill of the
-// whole empty grid, and a brush stroke over every cell of the view. Each is at most one
-// reference tick: both write and record 10,000 or 625 cells with their undo step, where
-// the tick only compares and draws what changed.
+// whole empty grid, a brush stroke over every cell of the view, and a move of the whole
+// drawing selected. Each is at most one reference tick: each writes and records 10,000
+// or 625 cells with their undo step, where the tick only compares and draws what changed.
 #include "FullView.h"
 #include "tools/ToolList.h"
 
@@ -79,7 +79,33 @@ void BrushStrokeOverTheWholeView(benchmark::State &state)
     Budget::check(state, "stroke/reference", stroke.least(), reference.least(), 1.0);
 }
 
+// "Выделить всё", then a drag from inside the selection by one cell right and down: all
+// 10,000 cells move (the last row and column fall off the grid) as one step.
+void MoveOfTheWholeSelection(benchmark::State &state)
+{
+    TfrmMain &w = view().window;
+    const TProjectGrid::Cells full = view().in.grid().cells();
+    Budget::Times move, reference;
+    for (auto _ : state) {
+        w.selectAllClick();
+        FullView::settle();
+        move.add(secondsOf([&] {
+            w.StringGridMouseDown(Qt::LeftButton, QPoint(3, 3));
+            w.StringGridMouseMove(QPoint(4, 4), Qt::LeftButton);
+            w.StringGridMouseUp(Qt::LeftButton, QPoint(4, 4));
+        }));
+        if (view().in.grid().cells() == full)
+            state.SkipWithError("the move changed nothing");
+        reference.add(restoreAndReference(full));
+    }
+    w.toolClick(Rectangle);
+    state.counters["move_us"] = 1e6 * move.least();
+    state.counters["reference_us"] = 1e6 * reference.least();
+    Budget::check(state, "move/reference", move.least(), reference.least(), 1.0);
+}
+
 BENCHMARK(FillOfTheWholeEmptyGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MoveOfTheWholeSelection)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BrushStrokeOverTheWholeView)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -48,16 +48,8 @@ int main(int argc, char *argv[])
     frmMain.setDesktopStart(options.desktop);
     QApplication::setWindowIcon(frmMain.windowIcon());
     frmMain.show();
-    // A drawing an earlier run could not save is offered once the window is there, and
-    // only after the answer does a file given on the command line open (through the
-    // load's question when a drawing was restored).
-    QMetaObject::invokeMethod(
-        &frmMain,
-        [&] {
-            frmMain.offerRecovery();
-            if (!options.fileName.isEmpty())
-                frmMain.openProject(options.fileName);
-        },
-        Qt::QueuedConnection);
+    // A drawing an earlier run could not save is offered once the window is there; a file
+    // given on the command line opens only after the answers.
+    QMetaObject::invokeMethod(&frmMain, [&] { frmMain.start(options.fileName); }, Qt::QueuedConnection);
     return app.exec();
 }

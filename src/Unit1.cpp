@@ -157,7 +157,8 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     followChanges();
     connect(&session_.recovery(), &DrawingRecovery::writeFailed, this, &TfrmMain::say);
     connect(&session_, &DrawingSession::message, this, &TfrmMain::say);
-    connect(&session_, &DrawingSession::fileChanged, this, &TfrmMain::showFile);
+    // A save or a load is followed like a change: the status bar and the recovery copy.
+    connect(&session_, &DrawingSession::fileChanged, this, [this] { ++drawingChanges_; });
     // A logout, a shutdown or Ctrl+C in the terminal end the run as a close that
     // nobody answers; a session manager that lets us ask gets the close question.
     // The process's first window takes them (the program has one).
@@ -497,6 +498,7 @@ void TfrmMain::followChanges()
     changesSeen_ = drawingChanges_;
     session_.followChanges();
     showLength();
+    showFile();
 }
 
 void TfrmMain::showLength()
@@ -590,6 +592,13 @@ void TfrmMain::offerRecovery()
     guard([&] { session_.offerRecovery(); });
 }
 
+void TfrmMain::start(const QString &fileName)
+{
+    offerRecovery();
+    if (!fileName.isEmpty())
+        openProject(fileName);
+}
+
 bool TfrmMain::mayClose()
 {
     bool may = false;
@@ -633,6 +642,7 @@ void TfrmMain::ZeroClick()
 void TfrmMain::SelectSmiley(SmileyIndex i)
 {
     Palette.SelectSmiley(i);
+    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
 }
 
 void TfrmMain::EditCode(int i)
@@ -861,8 +871,6 @@ void TfrmMain::Image1Click()
 void TfrmMain::pictureChanged(int i)
 {
     showSlot(i);
-    if (i == Palette.CurrentSmiley())
-        showCurrentSmiley();
 }
 
 void TfrmMain::codeChanged(int i)
@@ -888,8 +896,10 @@ void TfrmMain::cellsReplaced()
     ++drawingChanges_;
 }
 
+// "Текущий:" shows a copy of the picture as it is now: a picture replaced later leaves it.
 void TfrmMain::currentSmileyChanged(int)
 {
+    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
     showCurrentSmiley();
 }
 
@@ -907,7 +917,6 @@ void TfrmMain::showSelection()
 void TfrmMain::showCurrentSmiley()
 {
     const SmileyIndex current = Palette.CurrentSmiley();
-    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
     for (int i = 0; i < SmileyCount; ++i)
         ui_.img[i]->setFramed(i == current);
     ui_.Zero->setFramed(current == EmptyCell);

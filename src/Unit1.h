@@ -150,6 +150,9 @@ public:
     void setDesktopStart(bool desktop) { session_.setDesktopStart(desktop); }
     // Offers each drawing left unsaved by a run that ended without saving it.
     void offerRecovery();
+    // Once the window is shown: the recovery offer, and only after its answers the file
+    // given on the command line (empty: none), through the load's question.
+    void start(const QString &fileName);
     // A shutdown signal or a session's end without anyone to answer: the codes are
     // saved, an unsaved drawing stays in its recovery copy, and the program ends.
     void closeUnattended();

@@ -131,8 +131,10 @@ TEST(CloseQuestion, NoneForADrawingAsLastSavedOrLoadedOrNeverChanged)
              c.stamp(4, {2, 2});
              c.save(QStringLiteral("a.pmp"));
              c.h.ui().cmdNew->click();
+             c.h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave); // the load asks over "Новый"
              c.h.script->fileNames.push_back(c.path(QStringLiteral("a.pmp")));
              c.h.ui().cmdLoad->click();
+             c.h.script->unsavedQuestions = 0;
              c.stamp(5, {3, 3});
              c.undo();
          }},

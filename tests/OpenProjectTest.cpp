@@ -110,6 +110,7 @@ TEST_F(OpenProject, ADroppedProjectCanBeUndoneAndIsTheDrawingLastLoaded)
     h.stamp(6, {20, 20});
     const TProjectGrid::Cells drawn = h.grid().cells();
     const std::unique_ptr<QMimeData> data(files({project}));
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave); // the drop asks over the drawing
     ASSERT_EQ(dragAndDrop(*data), std::make_pair(true, true));
     EXPECT_EQ(h.grid().cells(), drawing().cells());
     QTest::keyClick(h.ui().StringGrid, Qt::Key_Z, Qt::ControlModifier);
@@ -117,7 +118,7 @@ TEST_F(OpenProject, ADroppedProjectCanBeUndoneAndIsTheDrawingLastLoaded)
     EXPECT_FALSE(h.window.close()) << "undone past the load: the question, answered Отмена";
     QTest::keyClick(h.ui().StringGrid, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(h.window.close());
-    EXPECT_EQ(h.script->unsavedQuestions, 1);
+    EXPECT_EQ(h.script->unsavedQuestions, 2);
 }
 
 TEST_F(OpenProject, AnythingElseDroppedIsRefusedWithoutAWord)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,6 +240,18 @@ void report(const QByteArray &line)
     ::_exit(0);
 }
 
+// "restore": answers "Восстановить" to the one copy offered, reports the cells and is
+// killed the moment the offer is done.
+[[noreturn]] void restorePart()
+{
+    WindowHarness h;
+    h.script->recoveryAnswers.push_back(RecoveryAnswer::Restore);
+    h.window.offerRecovery();
+    report(cellsText(h.grid().cells()).toLatin1());
+    ::raise(SIGKILL);
+    ::_exit(1);
+}
+
 // In a child, does its part in place of the tests, once the runner's application exists.
 class ChildPart : public testing::Environment {
 public:
@@ -256,6 +269,8 @@ public:
             crashPart(QFile::decodeName(part.mid(6)));
         if (part == "signal")
             signalPart();
+        if (part == "restore")
+            restorePart();
         report("unknown part " + part);
         ::_exit(1);
     }
@@ -429,4 +444,151 @@ TEST(RecoveryWindow, ASavedOrAbandonedDrawingLeavesNoCopy)
     EXPECT_FALSE(h.window.close());
     QTest::qWait(200);
     EXPECT_EQ(run.home.copies().size(), 1) << "the question was not answered";
+}
+
+namespace {
+
+// A copy a window left behind when it went without a close: the cells with value at
+// index, and the drawing's file.
+void leaveCopy(int index, SmileyIndex value, const QString &file = QString())
+{
+    TProjectGrid::Cells cells = emptyCells();
+    cells[size_t(index)] = value;
+    Recovery::Keeper gone;
+    gone.write({cells, file, QDateTime::currentDateTimeUtc()});
+}
+
+} // namespace
+
+// Killed right after "Восстановить": the drawing is still on the disk, in the new run's
+// copy, since the old copy goes only once that one is written.
+TEST(RecoveryWindow, ARunKilledRightAfterARestoreStillHasTheDrawing)
+{
+    const Session run;
+    leaveCopy(42, 6);
+    Child child("restore");
+    const QString restored = QString::fromLatin1(child.finish().trimmed());
+    ASSERT_TRUE(WIFSIGNALED(child.status())) << child.howItEnded() << ": " << restored.toStdString();
+    ASSERT_EQ(restored.size(), GridCells);
+    const QStringList left = Recovery::orphaned();
+    ASSERT_EQ(left.size(), 1);
+    const std::optional<Recovery::Copy> copy = Recovery::read(left[0]);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(cellsText(copy->cells), restored);
+    EXPECT_EQ(copy->cells[42], 6);
+}
+
+// Two runs left a drawing each. Restoring the first never lets the second replace it:
+// the second waits, on the disk, for the next start.
+TEST(RecoveryWindow, OnlyOneCopyIsRestoredAStartTheOthersWait)
+{
+    const Session run;
+    leaveCopy(1, 3);
+    leaveCopy(2, 4);
+    ASSERT_EQ(Recovery::orphaned().size(), 2);
+    {
+        WindowHarness h;
+        h.script->recoveryAnswers = {RecoveryAnswer::Restore, RecoveryAnswer::Restore};
+        h.window.offerRecovery();
+        EXPECT_EQ(h.script->recoveryQuestions.size(), 1);
+        const int restored = h.grid().cells()[1] == 3 ? 1 : 2;
+        EXPECT_EQ(h.grid().cells()[size_t(restored)], restored + 2);
+        EXPECT_EQ(h.grid().cells()[size_t(3 - restored)], EmptyCell) << "the other is not mixed in";
+        h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
+        EXPECT_TRUE(h.window.close());
+    }
+    const QStringList left = Recovery::orphaned();
+    ASSERT_EQ(left.size(), 1) << "the other drawing is kept";
+    WindowHarness next;
+    next.script->recoveryAnswers = {RecoveryAnswer::Restore};
+    next.window.offerRecovery();
+    EXPECT_EQ(next.script->recoveryQuestions.size(), 1);
+}
+
+// A start with a file given while a copy waits: the offer comes first, a restored drawing
+// keeps its own file (never the one being opened), and the file then opens through the
+// load's question, which here keeps the restored drawing.
+TEST(RecoveryWindow, TheOfferComesBeforeAFileGivenAtStartAndARestoredDrawingKeepsItsOwnFile)
+{
+    const Session run;
+    const QString own = run.path(QStringLiteral("own.pmp"));
+    const QString given = run.path(QStringLiteral("given.pmp"));
+    {
+        TProjectGrid other;
+        other.fill({0, 0, 1, 1}, 9);
+        QFile file(given);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(reinterpret_cast<const char *>(other.cells().data()), GridCells * 4));
+    }
+    leaveCopy(5, 2, own);
+    WindowHarness h;
+    h.script->recoveryAnswers = {RecoveryAnswer::Restore};
+    h.script->unsavedAnswers = {UnsavedAnswer::Cancel};
+    h.window.start(given);
+    EXPECT_EQ(h.script->recoveryQuestions.size(), 1);
+    EXPECT_EQ(h.script->unsavedQuestions, 1) << "the given file asks before it replaces the restored drawing";
+    EXPECT_EQ(h.grid().cells()[5], 2);
+    EXPECT_EQ(h.grid().Cell(0, 0), EmptyCell);
+    EXPECT_EQ(h.window.currentFile(), own);
+    // Ctrl+S writes the drawing's own file, not the given one.
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(own));
+    QFile file(given);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(4), QByteArray("\x09\0\0\0", 4));
+}
+
+// Every way a file replaces an unsaved drawing asks the close's question first: "Отмена"
+// changes nothing (no dialog, the drawing and its copy stay); "Не сохранять" loads.
+TEST(RecoveryWindow, EveryWayInAsksFirstAndTheCopyGoesOnlyAfterTheAnswer)
+{
+    const Session run;
+    const QString project = run.path(QStringLiteral("other.pmp"));
+    {
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(GridCells * 4, '\0'));
+    }
+    WindowHarness h;
+    h.stamp(4, {2, 2});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.home.copies().size() == 1; }, 3000));
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"the button", [&] { h.ui().cmdLoad->click(); }},
+        {"Ctrl+O", [&] { QTest::keyClick(h.ui().StringGrid, Qt::Key_O, Qt::ControlModifier); }},
+        {"a named file (the command line, a drop, a recent file)", [&] { h.window.openProject(project); }},
+    };
+    for (const auto &[name, way] : ways) {
+        SCOPED_TRACE(name);
+        const int asked = h.script->unsavedQuestions;
+        const qsizetype dialogs = h.script->dialogs.size();
+        h.script->unsavedAnswers.push_back(UnsavedAnswer::Cancel);
+        way();
+        EXPECT_EQ(h.script->unsavedQuestions, asked + 1);
+        EXPECT_EQ(h.script->dialogs.size(), dialogs) << "no dialog after Отмена";
+        EXPECT_EQ(h.grid().Cell(2, 2), 4);
+        QTest::qWait(50);
+        EXPECT_EQ(run.home.copies().size(), 1);
+    }
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
+    h.window.openProject(project);
+    EXPECT_EQ(h.grid().Cell(2, 2), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run.home.copies().isEmpty(); }, 3000));
+}
+
+// A brush stroke held down is unsaved work as it goes: the "*" and the copy follow it
+// before the button is released.
+TEST(RecoveryWindow, AStrokeHeldDownIsUnsavedWorkAsItGoes)
+{
+    const Session run;
+    WindowHarness h;
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_B);
+    h.pick(3);
+    QTest::mousePress(h.ui().StringGrid, Qt::LeftButton, {}, WindowHarness::centre(1, 1));
+    QTest::mouseMove(h.ui().StringGrid, WindowHarness::centre(6, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.ui().lblFile->text().endsWith(QLatin1Char('*')); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run.home.copies().size() == 1; }, 3000)) << "within the copy's delay";
+    const std::optional<Recovery::Copy> copy = Recovery::read(run.home.recovery() + QLatin1Char('/') + run.home.copies()[0]);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->cells[size_t(cellIndex(6, 1))], 3);
+    QTest::mouseRelease(h.ui().StringGrid, Qt::LeftButton, {}, WindowHarness::centre(6, 1));
 }

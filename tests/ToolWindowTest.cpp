@@ -52,9 +52,12 @@ TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
                            "  Сохранить как… Ctrl+Shift+S", "  Последние ", "  Картинка в смайлики… Ctrl+I",
                            "  Экспорт картинки… Ctrl+E", "  Выход Ctrl+Q", "Правка", "  Отменить Ctrl+Z",
                            "  Повторить Ctrl+Shift+Z", "  Вырезать Ctrl+X", "  Копировать Ctrl+C", "  Вставить Ctrl+V",
+                           "  Удалить Del", "  Выделить всё Ctrl+A", "  Отразить по горизонтали Shift+H",
+                           "  Отразить по вертикали Shift+V", "  Повернуть на 90° Ctrl+R",
                            "  Копировать часть Ctrl+Shift+C", "  Копировать картинку ", "Вид", "  Обзор Ctrl+M",
-                           "Инструменты", "  Прямоугольник R", "  Кисть B", "  Линия L", "  Рамка O",
-                           "  Заливка F", "Справка", "  О программе ", "  О Qt "}));
+                           "Инструменты", "  Прямоугольник R", "  Выделение S", "  Кисть B", "  Линия L",
+                           "  Рамка O", "  Эллипс E", "  Заливка F", "  Пипетка K", "Справка", "  О программе ",
+                           "  О Qt "}));
     QAction *undo = item(h.ui().MenuBar, QStringLiteral("Отменить"));
     QAction *redo = item(h.ui().MenuBar, QStringLiteral("Повторить"));
     EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
@@ -101,7 +104,9 @@ TEST(ToolsInTheWindow, AFastBrushStrokeLeavesNoGapsShowsAsItGoesAndIsOneStep)
     QTest::mouseRelease(h.ui().StringGrid, Qt::LeftButton, {}, WindowHarness::centre(12, 3));
     EXPECT_EQ(h.grid().Cell(11, 3), EmptyCell);
     h.tick();
-    EXPECT_EQ(h.canvasCell(5, 3), CanvasCell::masked(transparentBackground(h.palette().Picture(6).corner())));
+    // Drawn over the blank the scroll left: the stroke moves no selection box over it.
+    EXPECT_EQ(h.canvasCell(5, 3),
+              CanvasCell::masked(transparentBackground(h.palette().Picture(6).corner()), CanvasCell::blank()));
 
     // The right button erases, and the erased cells are blank at once.
     h.stroke({{4, 3}, {6, 3}}, Qt::RightButton);

@@ -113,6 +113,7 @@ TEST(Undo, NewAndALoadByTheirKeysGoBackAndForth)
 
     undo(h); // the stamp again, to load over
     h.tick();
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
     h.script->fileNames.push_back(path);
     press(h, Qt::Key_O);
     EXPECT_EQ(h.grid().cells(), file.cells());
@@ -217,6 +218,7 @@ TEST(Shortcuts, NewSaveAndOpenWorkFromTheGridWhoseOwnKeysStillMoveTheSelection)
     EXPECT_EQ(cellsHolding(saved, 9), Cells({{4, 4}}));
     press(h, Qt::Key_N);
     EXPECT_EQ(cellsHolding(h.grid(), 9), Cells());
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave); // "Новый" left the drawing unsaved
     press(h, Qt::Key_O);
     EXPECT_EQ(h.grid().cells(), saved.cells());
     EXPECT_EQ(h.script->dialogs.size(), 2);

@@ -24,6 +24,12 @@ public:
         BlockEdit edit;
         edit.landed = landed & wholeGrid();
         const auto &before = grid_.cells();
+        // Counted first: the writes then take one allocation of their own size, not a
+        // series of ever larger ones (the largest of which the system maps afresh).
+        size_t changed = 0;
+        for (int i = 0; i < GridCells; ++i)
+            changed += cells_[size_t(i)] != before[size_t(i)];
+        edit.writes.reserve(changed);
         for (int i = 0; i < GridCells; ++i)
             if (cells_[size_t(i)] != before[size_t(i)])
                 edit.writes.push_back({i, cells_[size_t(i)]});

@@ -134,7 +134,6 @@ void DrawingSession::followChanges()
         recovery_.markClean();
     else
         recovery_.markChanged(editor_.grid().cells(), currentFile_);
-    emit fileChanged();
 }
 
 void DrawingSession::closed()

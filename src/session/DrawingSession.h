@@ -54,7 +54,8 @@ public:
     // file it had; once one is restored, the others wait for the next start, so that
     // none replaces another restored drawing.
     void offerRecovery();
-    // After changes of the drawing: the recovery copy follows (kept while unsaved).
+    // After changes of the drawing or of its file: the recovery copy follows (kept while
+    // unsaved, removed once saved).
     void followChanges();
     // The close was answered: the copy goes.
     void closed();

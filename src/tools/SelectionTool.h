@@ -16,14 +16,17 @@ public:
         if (in.button != Qt::LeftButton)
             return;
         from_ = to_ = in.cell;
+        view_ = in.view;
         const QRect selected = context.selection.rect();
         mode_ = selected.contains(in.cell) ? (in.modifiers & Qt::ControlModifier ? Copying : Moving) : Selecting;
         moved_ = selected;
     }
     void move(ToolContext &, const ToolInput &in) override
     {
-        if (mode_ != Idle)
+        if (mode_ != Idle) {
             to_ = clampTo(in.cell, in.view);
+            view_ = in.view;
+        }
     }
     void release(ToolContext &context, const ToolInput &in) override
     {
@@ -49,12 +52,15 @@ public:
         context.selection.select(in.selection);
     }
     void cancel(ToolContext &) override { mode_ = Idle; }
+    // The cells the drag covers that the view shows (a whole drawing selected has 10,000).
     std::vector<QPoint> preview() const override
     {
         std::vector<QPoint> cells;
         if (mode_ == Idle)
             return cells;
-        const QRect shown = (mode_ == Selecting ? cellsBetween(from_, to_) : moved_.translated(to_ - from_)) & wholeGrid();
+        QRect shown = (mode_ == Selecting ? cellsBetween(from_, to_) : moved_.translated(to_ - from_)) & wholeGrid();
+        if (!view_.isEmpty())
+            shown &= view_;
         for (int y = shown.top(); y <= shown.bottom(); ++y)
             for (int x = shown.left(); x <= shown.right(); ++x)
                 cells.push_back({x, y});
@@ -72,4 +78,5 @@ private:
     Mode mode_ = Idle;
     QPoint from_, to_;
     QRect moved_; // the selection a move or copy carries
+    QRect view_;  // the cells the view showed at the last press or move
 };

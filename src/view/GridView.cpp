@@ -1,5 +1,7 @@
 // The view of the drawing: scroll positions, grid cells, and the screen kept up to date.
 #include "view/GridView.h"
+#include <bitset>
+#include <array>
 
 #include "platform/CellGrid.h"
 #include "view/GridDrawer.h"
@@ -58,14 +60,30 @@ QPoint GridView::selectionCurrent() const
 
 void GridView::markCells(const std::vector<QPoint> &cells)
 {
-    QRegion marks;
+    // The view's cells as a bitmap first, then one rectangle per run of a row: a region
+    // built cell by cell costs the square of a large selection's cells.
+    std::array<std::bitset<ViewCells>, ViewCells> marked{};
     const QRect view = wholeView();
     const ViewOrigin at = origin();
     for (const QPoint cell : cells) {
         const QPoint v = cell - QPoint(at.column, at.row);
         if (view.contains(v))
-            marks += QRect(v, QSize(1, 1));
+            marked[size_t(v.y())].set(size_t(v.x()));
     }
+    std::vector<QRect> runs;
+    for (int y = 0; y < ViewCells; ++y)
+        for (int x = 0; x < ViewCells;) {
+            if (!marked[size_t(y)].test(size_t(x))) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < ViewCells && marked[size_t(y)].test(size_t(x)))
+                ++x;
+            runs.push_back(QRect(start, y, x - start, 1));
+        }
+    QRegion marks;
+    marks.setRects(runs.data(), int(runs.size()));
     cells_.setMarks(marks);
 }
 
