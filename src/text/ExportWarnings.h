@@ -10,9 +10,11 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 // Told of every change by the same reports a view hears; a stamp costs a look at the
-// rows it touched (all 100 cells of each) and one at the leftmost column. It reads grid
+// cells it touched, a few bit operations per row it touched and one look down the
+// leftmost column. It reads grid
 // and palette, which must outlive it.
 //
 // A cell writes a smiley when it holds 0..15 and that slot's code is not empty. Every
@@ -46,15 +48,18 @@ public:
     QString text() const;
 
 private:
-    // Looks at rows y0..y1 (within 0..99) again.
-    void measureRows(int y0, int y1);
+    // Looks at the cells of rows y0..y1 (within 0..99), columns x0..x1, again.
+    void measureCells(int y0, int y1, int x0, int x1);
     // The stop row and what follows from it.
     void sum();
 
     const TProjectGrid &grid_;
     const TSmileyPalette &palette_;
     std::array<bool, SmileyCount> writes_{}; // slot's code is not empty
-    std::array<bool, GridSize> holdsSmiley_{};
+    // Per row a bit per column (two words of 64): the cell writes a smiley; it holds 0..15.
+    using RowBits = std::array<std::uint64_t, 2>;
+    std::array<RowBits, GridSize> writing_{};
+    std::array<RowBits, GridSize> smileys_{};
     std::array<bool, GridSize> slides_{};
     int stopRow_ = -1;
     bool cuts_ = false;
