@@ -4,6 +4,7 @@
 
 #include "platform/Canvas.h"
 #include "text/PostLines.h"
+#include "text/SmileParts.h"
 
 #include <QPaintEvent>
 #include <QPainter>

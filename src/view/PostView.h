@@ -6,7 +6,6 @@
 #include "model/ModelListener.h"
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
-#include "text/SmileParts.h"
 
 #include <QImage>
 #include <QScrollArea>
@@ -75,7 +74,7 @@ private:
     TSmileyPalette &palette_;
     qint64 limit_ = 0;
     bool pending_ = false;
-    std::array<QImage, SmileyCount> pictures_; // masked, clipped to a slot
+    std::array<QImage, SmileyCount> pictures_; // clipped to a slot, over the background
     std::vector<std::vector<int>> lines_;
     std::vector<Row> rows_;
     std::vector<Mark> marks_;
