@@ -78,6 +78,8 @@ CodesDialog::CodesDialog(TSmileyPalette &palette, QWidget *parent)
         table_->setItem(i, NumberColumn, number);
         table_->setItem(i, CodeColumn, new QTableWidgetItem(AnsiText::toUnicode(palette_.Code(i))));
     }
+    // The keyboard starts on the first code: typing edits it at once.
+    table_->setCurrentCell(0, CodeColumn);
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumSize(360, table_->verticalHeader()->length() + table_->horizontalHeader()->height() + 4);
