@@ -107,4 +107,9 @@ TEST(PostView, GrabShowsThePicturesInOrderWithoutGaps)
     palette.SetPicture(5, solidPicture(12));
     QApplication::processEvents();
     EXPECT_EQ(window.view()->widget()->grab().toImage().pixel(S + 8, 8), slotColour(12));
+    // So does a new background, through the key colour's pixels too.
+    QPalette colours = window.view()->palette();
+    colours.setColor(QPalette::Base, Qt::yellow);
+    window.view()->setPalette(colours);
+    EXPECT_EQ(window.view()->widget()->grab().toImage().pixel(0, 15), qRgb(255, 255, 0));
 }

@@ -59,7 +59,7 @@ PostView::PostView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent)
     setWidget(canvas_);
     setBackgroundRole(QPalette::Base);
     for (int i = 0; i < SmileyCount; ++i)
-        pictures_[i] = slotPicture(palette_.Picture(i), QWidget::palette().color(QPalette::Base));
+        preparePicture(i);
     layOut();
     grid_.addListener(this);
     palette_.addListener(this);
@@ -79,11 +79,26 @@ void PostView::setLimit(qint64 limit)
     changed();
 }
 
+void PostView::preparePicture(int i)
+{
+    pictures_[size_t(i)] = slotPicture(palette_.Picture(i), QWidget::palette().color(QPalette::Base));
+}
+
 void PostView::pictureChanged(int i)
 {
     if (i >= 0 && i < SmileyCount)
-        pictures_[i] = slotPicture(palette_.Picture(i), QWidget::palette().color(QPalette::Base));
+        preparePicture(i);
     changed();
+}
+
+void PostView::changeEvent(QEvent *event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    for (int i = 0; i < SmileyCount; ++i)
+        preparePicture(i);
+    canvas_->update();
 }
 
 void PostView::changed()

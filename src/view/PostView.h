@@ -62,6 +62,10 @@ public:
     // Draws the area (post pixels) of the post.
     void paintPost(QPainter &painter, const QRect &area) const;
 
+protected:
+    // A new background colour: the pictures are drawn over it again.
+    void changeEvent(QEvent *event) override;
+
 private:
     void cellsChanged(const CellsChange &) override { changed(); }
     void cellsReplaced() override { changed(); }
@@ -69,6 +73,7 @@ private:
     void pictureChanged(int i) override;
     void changed();
     void layOut();
+    void preparePicture(int i);
 
     TProjectGrid &grid_;
     TSmileyPalette &palette_;
