@@ -1,30 +1,14 @@
 // BuildSmileSource against a table of small drawings, and against changed codes.
 #include "text/SmileSource.h"
 #include "support/LetterPalette.h"
+#include "support/PlacedCells.h"
 #include "support/ViewStamp.h"
 #include "support/SampleCodes.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 
 namespace {
-
-struct Placed {
-    int x;
-    int y;
-    SmileyIndex value;
-};
-
-TProjectGrid drawing(std::initializer_list<Placed> cells)
-{
-    TProjectGrid grid;
-    auto raw = grid.cells();
-    for (const Placed &cell : cells)
-        raw[cell.y * GridSize + cell.x] = cell.value;
-    grid.replaceCells(raw);
-    return grid;
-}
 
 struct ExportCase {
     const char *name;

@@ -2,7 +2,7 @@
 #include "platform/Prompts.h"
 
 #include "model/SmileyPalette.h"
-#include "text/AnsiText.h"
+#include "platform/AnsiValidator.h"
 #include "platform/ErrorReport.h"
 
 #include <QDialog>
@@ -16,21 +16,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// Refuses every character the code page cannot store, so a code reaches the
-// configuration record exactly as typed.
-class AnsiValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return AnsiText::isRepresentable(input) ? Acceptable : Invalid;
-    }
-};
 
 std::optional<QString> askFileName(QWidget *parent, const FileDialogOptions &options, const QString &lastName,
                                    QFileDialog::AcceptMode mode)
