@@ -103,19 +103,19 @@ BENCHMARK(ByPictureAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond
 // update the dialog runs as a setting is clicked.
 void PreviewAgainstReferenceTick(benchmark::State &state)
 {
-    const QImage source = reducedForImport(decode());
+    const ImportSource source(decode());
     ImportSettings settings;
     settings.cells = {40, 40};
     settings.matching = Matching::ByPicture;
-    const std::shared_ptr<const PreparedPicture> prepared = previewImport(source, looks(), settings, nullptr).prepared;
+    const PreparedFor prepared = previewImport(source, looks(), settings, {})->prepared;
     double update = 0;
     double reference = 0;
     for (auto _ : state) {
         settings.dithering = !settings.dithering;
         settings.allowed[state.iterations() % SmileyCount] ^= true;
         const double once = secondsOf([&] {
-            const ImportPreview preview = previewImport(source, looks(), settings, prepared);
-            benchmark::DoNotOptimize(preview.picture.constBits());
+            const std::optional<ImportPreview> preview = previewImport(source, looks(), settings, prepared);
+            benchmark::DoNotOptimize(preview->picture.constBits());
         });
         update += once;
         reference += view().reference();
@@ -131,7 +131,7 @@ BENCHMARK(PreviewAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillis
 // its share of the reference tick shows.
 void PreviewResized(benchmark::State &state)
 {
-    const QImage source = reducedForImport(decode());
+    const ImportSource source(decode());
     ImportSettings settings;
     settings.matching = Matching::ByPicture;
     double resized = 0;
@@ -139,8 +139,8 @@ void PreviewResized(benchmark::State &state)
     for (auto _ : state) {
         settings.cells = state.iterations() % 2 ? QSize(40, 40) : QSize(40, 39);
         const double once = secondsOf([&] {
-            const ImportPreview preview = previewImport(source, looks(), settings, nullptr);
-            benchmark::DoNotOptimize(preview.picture.constBits());
+            const std::optional<ImportPreview> preview = previewImport(source, looks(), settings, {});
+            benchmark::DoNotOptimize(preview->picture.constBits());
         });
         resized += once;
         reference += view().reference();
