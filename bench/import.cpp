@@ -1,14 +1,20 @@
 // The picture import against its budgets, as ratios measured in one run: converting a
 // decoded 4000 x 3000 photo to 100 x 100 cells against decoding its JPEG (by colour with
-// dithering at most half of it, by picture at most twice), and a preview update of
-// 40 x 40 cells against the reference tick (at most ten); a preview at a new size shows
-// its share of the tick without a budget.
+// dithering at most half of it, by picture at most twice), the same with auto contrast
+// against without (at most a tenth more), a preview update of 40 x 40 cells against the
+// reference tick (at most ten), and the dialog's request for a preview of the photo
+// against the tick (at most one: the work is the worker's); a preview at a new size and
+// the dialog's construction show their share of the tick without a budget.
 #include "FullView.h"
 #include "import/ImportPreview.h"
+#include "ui/PictureImportDialog.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QPainter>
+#include <QTimer>
 
 #include <random>
 
@@ -98,6 +104,79 @@ void ByPictureAgainstDecode(benchmark::State &state)
     conversionAgainstDecode(state, Matching::ByPicture, true, "by_picture/decode", 2);
 }
 BENCHMARK(ByPictureAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const QImage &decoded()
+{
+    static const QImage photo = decode();
+    return photo;
+}
+
+// The conversion with auto contrast against the same without, each timed once per
+// iteration in turns.
+void autoContrastAgainstPlain(benchmark::State &state, Matching matching)
+{
+    ImportSettings settings;
+    settings.cells = {GridSize, GridSize};
+    settings.matching = matching;
+    settings.dithering = true;
+    Budget::Times plain, contrast;
+    for (auto _ : state) {
+        for (const bool autoContrast : {false, true}) {
+            settings.autoContrast = autoContrast;
+            const double once = secondsOf([&] {
+                const CellArray cells = pictureToCells(decoded(), looks(), settings);
+                benchmark::DoNotOptimize(cells.cells.data());
+            });
+            (autoContrast ? contrast : plain).add(once);
+            if (autoContrast)
+                state.SetIterationTime(once);
+        }
+    }
+    Budget::check(state, "auto_contrast/plain", contrast.least(), plain.least(), 1.1);
+}
+
+void ByPictureAutoContrastAgainstPlain(benchmark::State &state)
+{
+    autoContrastAgainstPlain(state, Matching::ByPicture);
+}
+BENCHMARK(ByPictureAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ByColourAutoContrastAgainstPlain(benchmark::State &state)
+{
+    autoContrastAgainstPlain(state, Matching::ByColour);
+}
+BENCHMARK(ByColourAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Runs the event loop until dialog shows a preview (or a long while passes).
+void awaitPreview(PictureImportDialog &dialog)
+{
+    QEventLoop loop;
+    QObject::connect(&dialog, &PictureImportDialog::previewShown, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A click on a setting of the dialog with the 12-megapixel photo: what the GUI thread
+// does before it returns to the event loop, the worker's part left out.
+void PreviewRequestAgainstReferenceTick(benchmark::State &state)
+{
+    Budget::Times made, requested, reference;
+    std::unique_ptr<PictureImportDialog> dialog;
+    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(decoded(), TSmileyPalette(), QPoint()); }));
+    awaitPreview(*dialog);
+    auto *dithering = dialog->findChild<QCheckBox *>(QStringLiteral("dithering"));
+    for (auto _ : state) {
+        const double once = secondsOf([&] { dithering->toggle(); });
+        requested.add(once);
+        reference.add(view().reference());
+        awaitPreview(*dialog);
+        FullView::settle();
+        state.SetIterationTime(once);
+    }
+    state.counters["made/reference"] = made.least() / reference.least();
+    Budget::check(state, "preview_request/reference", requested.least(), reference.least(), 1);
+}
+BENCHMARK(PreviewRequestAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A change of matching, dithering or the smileys allowed while the size stays: the
 // update the dialog runs as a setting is clicked.

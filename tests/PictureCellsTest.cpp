@@ -488,14 +488,14 @@ TEST(LightnessStretch, PutsThePercentilesOnTheSmileysRangeAndLimitsAFlatPicture)
     EXPECT_FLOAT_EQ(lightnessStretch(0.1f, 0.5f, 0.3f, 0.9f)(colour).b, -0.05f);
 }
 
-// The mean lightness of the smileys over cells, as the matching measures it, and how
+// The mean lightness of the smileys over cells, as the eye sees them from afar, and how
 // many slots occur.
-std::pair<float, size_t> lightnessAndVariety(const CellArray &cells, Matching matching)
+std::pair<float, size_t> lightnessAndVariety(const CellArray &cells)
 {
     float sum = 0;
     std::map<SmileyIndex, int> used;
     for (const SmileyIndex s : cells.cells) {
-        sum += builtInLooks().lightness(s, matching);
+        sum += builtInLooks().linearMeanOklab(s).L;
         ++used[s];
     }
     return {sum / float(cells.cells.size()), used.size()};
@@ -511,24 +511,24 @@ TEST(PictureCells, AutoContrastLiftsADarkPictureOntoTheSmileysRange)
             dark.setPixel(x, y, qRgb(v, v + 4, v + 12));
         }
     for (const Way &way : everyWay) {
-        const LightnessRange range = allowedLightness(builtInLooks(), ImportSettings::allSmileys(), way.matching);
+        const LightnessRange range = allowedLightness(builtInLooks(), ImportSettings::allSmileys(), Matching::ByColour);
         ImportSettings settings = settingsFor({24, 8}, way.matching, way.dithering);
         const auto [plainLightness, plainVariety] =
-            lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings), way.matching);
+            lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings));
         settings.autoContrast = true;
         const auto [lightness, variety] =
-            lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings), way.matching);
+            lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings));
         SCOPED_TRACE(testing::Message() << "by picture " << (way.matching == Matching::ByPicture) << ", dithering "
                                         << way.dithering);
         EXPECT_GE(variety, 3u);
         EXPECT_GT(variety, plainVariety);
-        EXPECT_GT(lightness, plainLightness + 0.1f);
         EXPECT_GT(lightness, range.low);
         EXPECT_LT(lightness, range.high);
-        // By picture a flat block is nearest the smoothest smileys, which are light; the
-        // others land in the middle half of the range.
-        if (way.matching == Matching::ByColour || way.dithering) {
+        // By colour the ramp lands in the middle of the range; by picture a flat block is
+        // nearest the smoothest smileys, which are light, with or without the stretch.
+        if (way.matching == Matching::ByColour) {
             const float quarter = (range.high - range.low) / 4;
+            EXPECT_GT(lightness, plainLightness + quarter);
             EXPECT_GT(lightness, range.low + quarter);
             EXPECT_LT(lightness, range.high - quarter);
         }

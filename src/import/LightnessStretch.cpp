@@ -20,16 +20,67 @@ LightnessStretch lightnessStretch(float low, float high, float smileysLow, float
     return {gain, landing - middle * gain};
 }
 
-LightnessRange allowedLightness(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed,
-                                Matching matching)
+namespace {
+
+// By colour, a flat tone takes the slot whose mean is nearest, so the slots' means are
+// the range.
+LightnessRange meansRange(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed)
 {
     LightnessRange range{1, 0};
     for (int s = 0; s <= SmileyCount; ++s)
         if (allowed[size_t(s)]) {
-            range.low = std::min(range.low, looks.lightness(s, matching));
-            range.high = std::max(range.high, looks.lightness(s, matching));
+            range.low = std::min(range.low, looks.linearMeanOklab(s).L);
+            range.high = std::max(range.high, looks.linearMeanOklab(s).L);
         }
-    return range.low <= range.high ? range : LightnessRange{};
+    return range;
+}
+
+// By picture, a flat block of tone x lies (x - m)^2 + v from a slot whose pixels'
+// lightness has mean m and variance v, so a busy dark smiley wins only tones well below
+// its mean. The range runs from the middle of the tones the darkest winner takes to the
+// middle of those the lightest winner takes.
+LightnessRange winnersRange(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed)
+{
+    std::array<float, SmileyCount + 1> variance{};
+    for (int s = 0; s <= SmileyCount; ++s) {
+        const float mean = looks.pixelMean(s).L;
+        for (int i = 0; i < CellPixels * CellPixels; ++i) {
+            const float d = looks.pixels(s)[3 * i] - mean;
+            variance[size_t(s)] += d * d / (CellPixels * CellPixels);
+        }
+    }
+    constexpr int Tones = 256;
+    const auto winner = [&](int tone) {
+        const float x = float(tone) / (Tones - 1);
+        int best = -1;
+        float bestCost = 0;
+        for (int s = 0; s <= SmileyCount; ++s) {
+            const float d = x - looks.pixelMean(s).L;
+            const float cost = d * d + variance[size_t(s)];
+            if (allowed[size_t(s)] && (best < 0 || cost < bestCost)) {
+                best = s;
+                bestCost = cost;
+            }
+        }
+        return best;
+    };
+    int darkEnd = 0;
+    while (darkEnd + 1 < Tones && winner(darkEnd + 1) == winner(0))
+        ++darkEnd;
+    int lightStart = Tones - 1;
+    while (lightStart > 0 && winner(lightStart - 1) == winner(Tones - 1))
+        --lightStart;
+    return {darkEnd / 2.0f / (Tones - 1), (lightStart + Tones - 1) / 2.0f / (Tones - 1)};
+}
+
+} // namespace
+
+LightnessRange allowedLightness(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed,
+                                Matching matching)
+{
+    if (std::find(allowed.begin(), allowed.end(), true) == allowed.end())
+        return {};
+    return matching == Matching::ByColour ? meansRange(looks, allowed) : winnersRange(looks, allowed);
 }
 
 float lightnessPercentile(const std::array<int, LightnessBins> &histogram, float share)

@@ -27,8 +27,10 @@ struct LightnessStretch {
 // The stretch of the picture's low..high lightness onto the smileys' low..high.
 LightnessStretch lightnessStretch(float low, float high, float smileysLow, float smileysHigh);
 
-// The least and the most lightness of the allowed slots, as matching compares them (see
-// SmileyLooks::lightness); 0..1 when none is allowed.
+// The lightness the allowed slots cover as matching sees a flat tone: by colour from
+// the least to the most of their linear-light means, by picture from the middle of the
+// tones the darkest slot is nearest to the middle of those the lightest is nearest to
+// (a busy smiley is far from every flat block). 0..1 when none is allowed.
 struct LightnessRange {
     float low = 0;
     float high = 1;

@@ -74,12 +74,6 @@ public:
     // The slot's mean colour in linear light (the average of its linear RGB pixels), in
     // OKLab: what the eye averages a smiley seen small to.
     const Oklab &linearMeanOklab(SmileyIndex slot) const { return slots_[slot].linearMeanOklab; }
-    // The slot's lightness as a matching with auto contrast compares it: by colour its
-    // linear-light mean's, by picture the mean of its pixels'.
-    float lightness(SmileyIndex slot, Matching matching) const
-    {
-        return matching == Matching::ByColour ? linearMeanOklab(slot).L : pixelMean(slot).L;
-    }
     // The slot's pixels in OKLab, row after row, L a b interleaved (768 floats).
     const float *pixels(SmileyIndex slot) const { return slots_[slot].pixels.data(); }
     // The mean of those OKLab pixels, and the sum of their squares.
