@@ -112,15 +112,11 @@ QRgb blockInOklab(const QImage &image, int column, int row, float *out, Oklab *l
     return mean.value();
 }
 
-// The sum of block's lightness times slot's, pixel by pixel (lightness is every third
-// float).
-float lightnessProduct(const float *block, const float *slot)
+// The lightness of block's pixels (every third float) into out (256 floats).
+void lightnessOf(const float *block, float *out)
 {
-    float sums[4] = {};
-    for (int i = 0; i < BlockPixels; i += 4)
-        for (int k = 0; k < 4; ++k)
-            sums[k] += block[3 * (i + k)] * slot[3 * (i + k)];
-    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    for (int i = 0; i < BlockPixels; ++i)
+        out[i] = block[3 * i];
 }
 
 // The share of opaque pixels below which a cell is background.
@@ -162,6 +158,8 @@ SmileyLooks::SmileyLooks(const CellPictures &pictures) : pictures_(pictures)
         slot.pixels.resize(PreparedPicture::BlockFloats);
         slot.meanColour = blockInOklab(pictures[i], 0, 0, slot.pixels.data(), &slot.linearMeanOklab);
         slot.meanOklab = oklabOf(slot.meanColour);
+        slot.lightness.resize(BlockPixels);
+        lightnessOf(slot.pixels.data(), slot.lightness.data());
         slot.pixelMean = meanOf(slot.pixels.data());
         slot.pixelSquares = dotProduct(slot.pixels.data(), slot.pixels.data(), PreparedPicture::BlockFloats);
     }
@@ -207,6 +205,7 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
         if (forContrast)
             lightScores_.resize(scores_.size());
         std::vector<float> block(BlockFloats);
+        std::vector<float> lightness(BlockPixels);
         for (int y = 0; y < cells.height(); ++y) {
             if (isCancelled(cancelled))
                 return;
@@ -220,11 +219,12 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
                         looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
                 if (!forContrast)
                     continue;
+                lightnessOf(block.data(), lightness.data());
                 for (int s = 0; s <= SmileyCount; ++s)
-                    lightScores_[first + size_t(s)] = lightnessProduct(block.data(), looks.pixels(s));
+                    lightScores_[first + size_t(s)] = dotProduct(lightness.data(), looks.pixelLightness(s), BlockPixels);
                 if (opacity(cell) >= BackgroundOpacity)
-                    for (int i = 0; i < BlockPixels; ++i)
-                        ++histogram[size_t(lightnessBin(block[size_t(3 * i)]))];
+                    for (const float L : lightness)
+                        ++histogram[size_t(lightnessBin(L))];
             }
         }
     }

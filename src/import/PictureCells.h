@@ -76,6 +76,8 @@ public:
     const Oklab &linearMeanOklab(SmileyIndex slot) const { return slots_[slot].linearMeanOklab; }
     // The slot's pixels in OKLab, row after row, L a b interleaved (768 floats).
     const float *pixels(SmileyIndex slot) const { return slots_[slot].pixels.data(); }
+    // The lightness of those pixels alone (256 floats).
+    const float *pixelLightness(SmileyIndex slot) const { return slots_[slot].lightness.data(); }
     // The mean of those OKLab pixels, and the sum of their squares.
     const Oklab &pixelMean(SmileyIndex slot) const { return slots_[slot].pixelMean; }
     float pixelSquares(SmileyIndex slot) const { return slots_[slot].pixelSquares; }
@@ -86,6 +88,7 @@ private:
         Oklab meanOklab;
         Oklab linearMeanOklab;
         std::vector<float> pixels;
+        std::vector<float> lightness;
         Oklab pixelMean;
         float pixelSquares = 0;
     };
