@@ -1,7 +1,7 @@
 // The picture import against its budgets, as ratios measured in one run: converting a
 // decoded 4000 x 3000 photo to 100 x 100 cells against decoding its JPEG (by colour with
-// dithering at most half of it, by picture at most twice), the same with auto contrast
-// against without (at most a tenth more), a preview update of 40 x 40 cells against the
+// dithering at most half of it, by picture at most twice), a conversion with auto
+// contrast against without (at most a tenth more), a preview update of 40 x 40 cells against the
 // reference tick (at most ten), and the dialog's request for a preview of the photo
 // against the tick (at most one: the work is the worker's); a preview at a new size and
 // the dialog's construction show their share of the tick without a budget.
@@ -112,19 +112,23 @@ const QImage &decoded()
 }
 
 // The conversion with auto contrast against the same without, each timed once per
-// iteration in turns.
+// iteration, in turns. The photo comes at the size the cells scale it to, so that Qt's
+// scaling (which takes a second core when one is free) leaves only the work auto
+// contrast changes, and the ratio stays steady on a busy machine.
 void autoContrastAgainstPlain(benchmark::State &state, Matching matching)
 {
     ImportSettings settings;
-    settings.cells = {GridSize, GridSize};
+    settings.cells = {GridSize, GridSize * 3 / 4};
     settings.matching = matching;
     settings.dithering = true;
+    const QSize scaledSize = matching == Matching::ByPicture ? settings.cells * CellPixels : settings.cells;
+    const QImage photo = decoded().scaled(scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Budget::Times plain, contrast;
     for (auto _ : state) {
-        for (const bool autoContrast : {false, true}) {
+        for (const bool autoContrast : {state.iterations() % 2 == 0, state.iterations() % 2 != 0}) {
             settings.autoContrast = autoContrast;
             const double once = secondsOf([&] {
-                const CellArray cells = pictureToCells(decoded(), looks(), settings);
+                const CellArray cells = pictureToCells(photo, looks(), settings);
                 benchmark::DoNotOptimize(cells.cells.data());
             });
             (autoContrast ? contrast : plain).add(once);
@@ -139,13 +143,13 @@ void ByPictureAutoContrastAgainstPlain(benchmark::State &state)
 {
     autoContrastAgainstPlain(state, Matching::ByPicture);
 }
-BENCHMARK(ByPictureAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ByPictureAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void ByColourAutoContrastAgainstPlain(benchmark::State &state)
 {
     autoContrastAgainstPlain(state, Matching::ByColour);
 }
-BENCHMARK(ByColourAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ByColourAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Runs the event loop until dialog shows a preview (or a long while passes).
 void awaitPreview(PictureImportDialog &dialog)

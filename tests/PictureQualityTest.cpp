@@ -278,7 +278,7 @@ Seen seenFromAfar(const QImage &picture, int columns, const Way &way, bool autoC
     settings.matching = way.matching;
     settings.dithering = way.dithering;
     settings.autoContrast = autoContrast;
-    const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks, true);
+    const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks, autoContrast);
     const CellArray cells = matchCells(prepared, looks, settings);
     Seen seen;
     seen.result = drawCells(cells.cells.data(), settings.cells.width(), settings.cells.height(), looks.pictures());

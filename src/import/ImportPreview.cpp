@@ -1,5 +1,5 @@
-// Preview updates: only a change of size, of the light border or a first need of
-// contrast or of matching by picture prepares the picture again.
+// Preview updates: only a change of size, of the light border or of auto contrast, or a
+// first need of matching by picture, prepares the picture again.
 #include "import/ImportPreview.h"
 
 #include "import/PictureBackground.h"
@@ -40,7 +40,7 @@ bool fits(const PreparedFor &last, const ImportSettings &settings)
     const PreparedPicture *picture = last.picture.get();
     return picture && picture->cells() == settings.cells && last.lightBackground == settings.lightBackground &&
            (picture->byPicture() || settings.matching == Matching::ByColour) &&
-           (picture->forContrast() || !settings.autoContrast);
+           picture->forContrast() == settings.autoContrast;
 }
 
 } // namespace

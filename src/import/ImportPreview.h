@@ -56,7 +56,7 @@ struct ImportPreview {
 // The preview of source under settings. last (may hold none) is the previous update's
 // prepared picture (made with the same looks), used again when it fits: the size, the
 // light border, matching by picture or settings matching by colour, and prepared for
-// contrast or settings without auto contrast. None once cancelled is set (checked
+// contrast exactly when settings ask for auto contrast. None once cancelled is set (checked
 // every row of cells). Touches nothing shared, so it may run on any thread.
 std::optional<ImportPreview> previewImport(const ImportSource &source, const SmileyLooks &looks,
                                            const ImportSettings &settings, const PreparedFor &last,

@@ -112,12 +112,19 @@ QRgb blockInOklab(const QImage &image, int column, int row, float *out, Oklab *l
     return mean.value();
 }
 
-// The lightness of block's pixels (every third float) into out (256 floats).
-void lightnessOf(const float *block, float *out)
+// block's pixels (L a b interleaved) split: their lightness into lightness (256
+// floats), their a and b into chroma (512 floats, a b interleaved).
+void splitBlock(const float *block, float *lightness, float *chroma)
 {
-    for (int i = 0; i < BlockPixels; ++i)
-        out[i] = block[3 * i];
+    for (int i = 0; i < BlockPixels; ++i) {
+        lightness[i] = block[3 * i];
+        chroma[2 * i] = block[3 * i + 1];
+        chroma[2 * i + 1] = block[3 * i + 2];
+    }
 }
+
+// Every fifth pixel's lightness goes to the percentiles: plenty, and never one column.
+constexpr int HistogramStep = 5;
 
 // The share of opaque pixels below which a cell is background.
 constexpr float BackgroundOpacity = 0.5f;
@@ -159,7 +166,8 @@ SmileyLooks::SmileyLooks(const CellPictures &pictures) : pictures_(pictures)
         slot.meanColour = blockInOklab(pictures[i], 0, 0, slot.pixels.data(), &slot.linearMeanOklab);
         slot.meanOklab = oklabOf(slot.meanColour);
         slot.lightness.resize(BlockPixels);
-        lightnessOf(slot.pixels.data(), slot.lightness.data());
+        slot.chroma.resize(2 * BlockPixels);
+        splitBlock(slot.pixels.data(), slot.lightness.data(), slot.chroma.data());
         slot.pixelMean = meanOf(slot.pixels.data());
         slot.pixelSquares = dotProduct(slot.pixels.data(), slot.pixels.data(), PreparedPicture::BlockFloats);
     }
@@ -206,6 +214,7 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
             lightScores_.resize(scores_.size());
         std::vector<float> block(BlockFloats);
         std::vector<float> lightness(BlockPixels);
+        std::vector<float> chroma(2 * BlockPixels);
         for (int y = 0; y < cells.height(); ++y) {
             if (isCancelled(cancelled))
                 return;
@@ -214,17 +223,24 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
                 colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, block.data()));
                 blockMeans_[size_t(cell)] = meanOf(block.data());
                 const size_t first = size_t(cell) * (SmileyCount + 1);
-                for (int s = 0; s <= SmileyCount; ++s)
-                    scores_[first + size_t(s)] =
-                        looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
-                if (!forContrast)
+                if (!forContrast) {
+                    for (int s = 0; s <= SmileyCount; ++s)
+                        scores_[first + size_t(s)] =
+                            looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
                     continue;
-                lightnessOf(block.data(), lightness.data());
-                for (int s = 0; s <= SmileyCount; ++s)
-                    lightScores_[first + size_t(s)] = dotProduct(lightness.data(), looks.pixelLightness(s), BlockPixels);
+                }
+                // The same product in two parts, the lightness's kept apart: no more work.
+                splitBlock(block.data(), lightness.data(), chroma.data());
+                for (int s = 0; s <= SmileyCount; ++s) {
+                    const float light = dotProduct(lightness.data(), looks.pixelLightness(s), BlockPixels);
+                    lightScores_[first + size_t(s)] = light;
+                    scores_[first + size_t(s)] =
+                        looks.pixelSquares(s) -
+                        2 * (light + dotProduct(chroma.data(), looks.pixelChroma(s), 2 * BlockPixels));
+                }
                 if (opacity(cell) >= BackgroundOpacity)
-                    for (const float L : lightness)
-                        ++histogram[size_t(lightnessBin(L))];
+                    for (int i = 0; i < BlockPixels; i += HistogramStep)
+                        ++histogram[size_t(lightnessBin(lightness[size_t(i)]))];
             }
         }
     }

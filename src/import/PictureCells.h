@@ -76,8 +76,9 @@ public:
     const Oklab &linearMeanOklab(SmileyIndex slot) const { return slots_[slot].linearMeanOklab; }
     // The slot's pixels in OKLab, row after row, L a b interleaved (768 floats).
     const float *pixels(SmileyIndex slot) const { return slots_[slot].pixels.data(); }
-    // The lightness of those pixels alone (256 floats).
+    // The lightness of those pixels alone (256 floats), and their a and b (512 floats).
     const float *pixelLightness(SmileyIndex slot) const { return slots_[slot].lightness.data(); }
+    const float *pixelChroma(SmileyIndex slot) const { return slots_[slot].chroma.data(); }
     // The mean of those OKLab pixels, and the sum of their squares.
     const Oklab &pixelMean(SmileyIndex slot) const { return slots_[slot].pixelMean; }
     float pixelSquares(SmileyIndex slot) const { return slots_[slot].pixelSquares; }
@@ -89,6 +90,7 @@ private:
         Oklab linearMeanOklab;
         std::vector<float> pixels;
         std::vector<float> lightness;
+        std::vector<float> chroma;
         Oklab pixelMean;
         float pixelSquares = 0;
     };
@@ -105,7 +107,9 @@ public:
     // picture must not be null; cells is 1..100 each way. For ByPicture the picture is
     // scaled to 16 x 16 pixels a cell and compared with looks' pictures; for ByColour
     // only each cell's mean colour is kept. forContrast also keeps what auto contrast
-    // needs (the lightness percentiles, and by picture lightScore). Once cancelled is
+    // needs (the lightness percentiles, and by picture lightScore); its scores are summed
+    // in another order, so a matching without auto contrast that must give exactly the
+    // cells it always gave takes a picture prepared without. Once cancelled is
     // set (it may be, from any thread) the preparation stops within a row of cells and
     // the result is not complete().
     PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks,
@@ -157,7 +161,8 @@ private:
 // The cells for prepared under settings' matching, dithering, contrast, background and
 // allowed slots (the size is prepared's; lightBackground is the caller's, in the picture
 // it prepared). ByPicture needs a picture prepared for it, autoContrast one prepared
-// forContrast, both with the same looks. With no slot allowed every cell is EmptyCell,
+// forContrast (and no auto contrast, for the exact cells of before, one prepared
+// without), both with the same looks. With no slot allowed every cell is EmptyCell,
 // but for the background.
 CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, const ImportSettings &settings);
 // The same, given up within a row of cells once cancelled is set: then no cells.
