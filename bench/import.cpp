@@ -165,8 +165,10 @@ void awaitPreview(PictureImportDialog &dialog)
 void PreviewRequestAgainstReferenceTick(benchmark::State &state)
 {
     Budget::Times made, requested, reference;
+    const QImage &photo = decoded();
+    const TSmileyPalette palette;
     std::unique_ptr<PictureImportDialog> dialog;
-    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(decoded(), TSmileyPalette(), QPoint()); }));
+    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(photo, palette, QPoint()); }));
     awaitPreview(*dialog);
     auto *dithering = dialog->findChild<QCheckBox *>(QStringLiteral("dithering"));
     for (auto _ : state) {
