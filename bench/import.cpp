@@ -1,14 +1,20 @@
 // The picture import against its budgets, as ratios measured in one run: converting a
 // decoded 4000 x 3000 photo to 100 x 100 cells against decoding its JPEG (by colour with
-// dithering at most half of it, by picture at most twice), and a preview update of
-// 40 x 40 cells against the reference tick (at most ten); a preview at a new size shows
-// its share of the tick without a budget.
+// dithering at most half of it, by picture at most twice), a conversion with auto
+// contrast against without (at most a tenth more), a preview update of 40 x 40 cells against the
+// reference tick (at most ten), and the dialog's request for a preview of the photo
+// against the tick (at most one: the work is the worker's); a preview at a new size and
+// the dialog's construction show their share of the tick without a budget.
 #include "FullView.h"
 #include "import/ImportPreview.h"
+#include "ui/PictureImportDialog.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QPainter>
+#include <QTimer>
 
 #include <random>
 
@@ -99,23 +105,102 @@ void ByPictureAgainstDecode(benchmark::State &state)
 }
 BENCHMARK(ByPictureAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+const QImage &decoded()
+{
+    static const QImage photo = decode();
+    return photo;
+}
+
+// The conversion with auto contrast against the same without, each timed once per
+// iteration, in turns. The photo comes at the size the cells scale it to, so that Qt's
+// scaling (which takes a second core when one is free) leaves only the work auto
+// contrast changes, and the ratio stays steady on a busy machine.
+void autoContrastAgainstPlain(benchmark::State &state, Matching matching)
+{
+    ImportSettings settings;
+    settings.cells = {GridSize, GridSize * 3 / 4};
+    settings.matching = matching;
+    settings.dithering = true;
+    const QSize scaledSize = matching == Matching::ByPicture ? settings.cells * CellPixels : settings.cells;
+    const QImage photo = decoded().scaled(scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Budget::Times plain, contrast;
+    for (auto _ : state) {
+        for (const bool autoContrast : {state.iterations() % 2 == 0, state.iterations() % 2 != 0}) {
+            settings.autoContrast = autoContrast;
+            const double once = secondsOf([&] {
+                const CellArray cells = pictureToCells(photo, looks(), settings);
+                benchmark::DoNotOptimize(cells.cells.data());
+            });
+            (autoContrast ? contrast : plain).add(once);
+            if (autoContrast)
+                state.SetIterationTime(once);
+        }
+    }
+    Budget::check(state, "auto_contrast/plain", contrast.least(), plain.least(), 1.1);
+}
+
+void ByPictureAutoContrastAgainstPlain(benchmark::State &state)
+{
+    autoContrastAgainstPlain(state, Matching::ByPicture);
+}
+BENCHMARK(ByPictureAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void ByColourAutoContrastAgainstPlain(benchmark::State &state)
+{
+    autoContrastAgainstPlain(state, Matching::ByColour);
+}
+BENCHMARK(ByColourAutoContrastAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Runs the event loop until dialog shows a preview (or a long while passes).
+void awaitPreview(PictureImportDialog &dialog)
+{
+    QEventLoop loop;
+    QObject::connect(&dialog, &PictureImportDialog::previewShown, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A click on a setting of the dialog with the 12-megapixel photo: what the GUI thread
+// does before it returns to the event loop, the worker's part left out.
+void PreviewRequestAgainstReferenceTick(benchmark::State &state)
+{
+    Budget::Times made, requested, reference;
+    const QImage &photo = decoded();
+    const TSmileyPalette palette;
+    std::unique_ptr<PictureImportDialog> dialog;
+    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(photo, palette, QPoint()); }));
+    awaitPreview(*dialog);
+    auto *dithering = dialog->findChild<QCheckBox *>(QStringLiteral("dithering"));
+    for (auto _ : state) {
+        const double once = secondsOf([&] { dithering->toggle(); });
+        requested.add(once);
+        reference.add(view().reference());
+        awaitPreview(*dialog);
+        FullView::settle();
+        state.SetIterationTime(once);
+    }
+    state.counters["made/reference"] = made.least() / reference.least();
+    Budget::check(state, "preview_request/reference", requested.least(), reference.least(), 1);
+}
+BENCHMARK(PreviewRequestAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // A change of matching, dithering or the smileys allowed while the size stays: the
 // update the dialog runs as a setting is clicked.
 void PreviewAgainstReferenceTick(benchmark::State &state)
 {
-    const QImage source = reducedForImport(decode());
+    const ImportSource source(decode());
     ImportSettings settings;
     settings.cells = {40, 40};
     settings.matching = Matching::ByPicture;
-    const std::shared_ptr<const PreparedPicture> prepared = previewImport(source, looks(), settings, nullptr).prepared;
+    const PreparedFor prepared = previewImport(source, looks(), settings, {})->prepared;
     double update = 0;
     double reference = 0;
     for (auto _ : state) {
         settings.dithering = !settings.dithering;
         settings.allowed[state.iterations() % SmileyCount] ^= true;
         const double once = secondsOf([&] {
-            const ImportPreview preview = previewImport(source, looks(), settings, prepared);
-            benchmark::DoNotOptimize(preview.picture.constBits());
+            const std::optional<ImportPreview> preview = previewImport(source, looks(), settings, prepared);
+            benchmark::DoNotOptimize(preview->picture.constBits());
         });
         update += once;
         reference += view().reference();
@@ -131,7 +216,7 @@ BENCHMARK(PreviewAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillis
 // its share of the reference tick shows.
 void PreviewResized(benchmark::State &state)
 {
-    const QImage source = reducedForImport(decode());
+    const ImportSource source(decode());
     ImportSettings settings;
     settings.matching = Matching::ByPicture;
     double resized = 0;
@@ -139,8 +224,8 @@ void PreviewResized(benchmark::State &state)
     for (auto _ : state) {
         settings.cells = state.iterations() % 2 ? QSize(40, 40) : QSize(40, 39);
         const double once = secondsOf([&] {
-            const ImportPreview preview = previewImport(source, looks(), settings, nullptr);
-            benchmark::DoNotOptimize(preview.picture.constBits());
+            const std::optional<ImportPreview> preview = previewImport(source, looks(), settings, {});
+            benchmark::DoNotOptimize(preview->picture.constBits());
         });
         resized += once;
         reference += view().reference();

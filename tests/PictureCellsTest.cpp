@@ -2,6 +2,8 @@
 // failures, and the starting size.
 #include "import/PictureCells.h"
 #include "import/ImportPreview.h"
+#include "import/LightnessStretch.h"
+#include "import/PictureBackground.h"
 #include "import/PictureFile.h"
 #include "storage/FileError.h"
 #include "support/Files.h"
@@ -14,6 +16,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
 
@@ -369,4 +373,223 @@ TEST(ReadPicture, AnUnreadableFileNamesTheFileAndTheReason)
             EXPECT_GT(error.text().size(), start.size() + 3) << c.name << ": a reason follows";
         }
     }
+}
+// The cells today's conversion gives for a table of made pictures and settings.
+namespace {
+
+// Pictures from arithmetic and a fixed random sequence only, so they are the same on
+// every machine.
+QImage madePicture(int kind)
+{
+    std::mt19937 random(unsigned(11 + kind));
+    const QSize size = kind == 2 ? QSize(150, 230) : QSize(210, 140);
+    QImage picture(size, kind == 3 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int grain = int(random() % 21) - 10;
+            const auto c = [&](int v) { return std::clamp(v + grain, 0, 255); };
+            switch (kind) {
+            case 0: // a dark gradient
+                picture.setPixel(x, y, qRgb(c(x / 5), c(y / 4 + 10), c((x + y) / 8 + 20)));
+                break;
+            case 1: // colour bands across a light ground
+                picture.setPixel(x, y, qRgb(c(120 + (x * 7) % 130), c(200 - (y * 3) % 160), c((x * y / 40) % 250)));
+                break;
+            case 2: // a checker of strong colours under grain
+                picture.setPixel(x, y, (x / 23 + y / 17) % 2 ? qRgb(c(230), c(40), c(30)) : qRgb(c(20), c(60), c(200)));
+                break;
+            default: // a disc on a clear ground
+                const int dx = x - 105, dy = y - 70;
+                picture.setPixel(x, y, dx * dx + dy * dy < 60 * 60 ? qRgba(c(200), c(150), c(40), 255)
+                                                                   : qRgba(0, 0, 0, (x * 3) % 90));
+            }
+        }
+    return picture;
+}
+
+} // namespace
+
+TEST(PictureCells, WithoutAutoContrastTheCellsAreAsBefore)
+{
+    // What the conversion gave before auto contrast and the background came, by kind of
+    // picture and way, in the order of the loops below; slots as 0..9, a..f, g (empty).
+    const char *const before[] = {
+        "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
+        "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
+        "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
+        "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
+        "6666666666666888888882222211111111111ff8888222ffff28888222fff8c881821fff11111f1111ff1111ff1ee37b3e33b3ee822ff88ff282f",
+        "66666666666668888888882222111111111111f88888888ffff1888888fff8884181111f11811f11181f1111ff199c4774777f848881f188f188f",
+        "666666666666669c66666cccb79cccccfffffbb9999a7bbbbbba66677bbbb6666cccfbbbfccfbb88ffbbf4fffbf6677b7677b766ccbbb66bbfcbb",
+        "6666666666666699966999c9c6881c8181fffff9999999b1bb1998cc8ffffccccc1c18ff8188ff1811f111111f16cc7f7c777fc7cccffc88ffc8f",
+        "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
+        "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
+        "ffffcffcfcffcfffffffffffffffffffffffbffbffffffffffffff9ff9ff9ffffff9ff9fcffcffcffffffffffbffffffffffffffffff",
+        "fff1ff1f1f1111111f1111f11f1f11f11f111f111111ff11f11111111111f11f1f11111ff11111f1111f111111f11111f1f1f11f1111",
+        "g555557555557g5550ccce5557g554ccccc0557g55ccccccc757g55ccccccc757g55ccccccc757g554ccccc0557g5556ccc95557g555577555557",
+        "g7555575555gb55gbd9cc35bg7gbg3cccccd555g75ccccccc7gb55549ccccc355gbg89ccccc7gbg753ccccc975555g79ccc955gbgbgb5d6075555",
+        "ggggggggggggggggg56665ggggggg5566665gggggg6666666gggggg66666665ggggg6666666gggggg5666565ggggggg56655ggggggggggggggggg",
+        "g5ggg55g5g5g5g5gbc9999gbgbgbg99999965gbg559999999bg5gbg9999999655g5599999995gbgbg9999999555g5gb9999955gbgbg555956g555",
+    };
+    const char *const *expected = before;
+    for (int kind = 0; kind < 4; ++kind)
+        for (const Way &way : everyWay) {
+            ImportSettings settings = settingsFor(kind % 2 ? QSize(13, 9) : QSize(9, 12), way.matching, way.dithering);
+            settings.allowed[EmptyCell] = kind >= 2;
+            settings.allowed[(kind * 5) % SmileyCount] = false;
+            ASSERT_FALSE(settings.autoContrast);
+            std::string text;
+            for (SmileyIndex s : pictureToCells(madePicture(kind), builtInLooks(), settings).cells)
+                text += "0123456789abcdefg"[s];
+            EXPECT_EQ(text, *expected++) << "picture " << kind << ", by picture " << (way.matching == Matching::ByPicture)
+                                         << ", dithering " << way.dithering;
+        }
+}
+
+TEST(PictureCells, ACancelledConversionStopsWithNoCells)
+{
+    QImage picture(40 * CellPixels, 30 * CellPixels, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 120, 60));
+    const std::atomic<bool> cancelled{true};
+    for (const Way &way : everyWay) {
+        const ImportSettings settings = settingsFor({40, 30}, way.matching, way.dithering);
+        const PreparedPicture stopped(picture, settings.cells, way.matching, builtInLooks(), false, &cancelled);
+        EXPECT_EQ(stopped.complete(), way.matching == Matching::ByColour) << "by colour has no rows to stop at";
+        const PreparedPicture prepared(picture, settings.cells, way.matching, builtInLooks());
+        EXPECT_FALSE(matchCells(prepared, builtInLooks(), settings, cancelled));
+        const std::atomic<bool> running{false};
+        EXPECT_EQ(matchCells(prepared, builtInLooks(), settings, running)->cells,
+                  matchCells(prepared, builtInLooks(), settings).cells);
+    }
+}
+
+TEST(LightnessStretch, PutsThePercentilesOnTheSmileysRangeAndLimitsAFlatPicture)
+{
+    struct Case {
+        float low, high;                 // the picture's percentiles
+        float expectedLow, expectedHigh; // where they land on smileys 0.3..0.9
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.3f, 0.9f},     // a full picture is squeezed onto the range
+        {0.05f, 0.25f, 0.3f, 0.9f},   // a dark one lifted onto it
+        {0.7f, 0.85f, 0.3f, 0.9f},    // a light, flat one spread onto it
+        {0.2f, 0.21f, 0.403f, 0.443f}, // a very flat one four times only, in its place
+        {1.0f, 1.0f, 0.9f, 0.9f},     // white stays the lightest
+        {0.0f, 0.0f, 0.3f, 0.3f},     // black the darkest
+    };
+    for (const Case &c : cases) {
+        const LightnessStretch stretch = lightnessStretch(c.low, c.high, 0.3f, 0.9f);
+        EXPECT_NEAR(stretch(c.low), c.expectedLow, 1e-3) << c.low << ".." << c.high;
+        EXPECT_NEAR(stretch(c.high), c.expectedHigh, 1e-3) << c.low << ".." << c.high;
+        EXPECT_LE(stretch.gain, MaxContrastGain);
+    }
+    const Oklab colour{0.5f, 0.1f, -0.05f};
+    EXPECT_FLOAT_EQ(lightnessStretch(0.1f, 0.5f, 0.3f, 0.9f)(colour).a, 0.1f) << "chroma is kept";
+    EXPECT_FLOAT_EQ(lightnessStretch(0.1f, 0.5f, 0.3f, 0.9f)(colour).b, -0.05f);
+}
+
+// The mean lightness of the smileys over cells, as the eye sees them from afar, and how
+// many slots occur.
+std::pair<float, size_t> lightnessAndVariety(const CellArray &cells)
+{
+    float sum = 0;
+    std::map<SmileyIndex, int> used;
+    for (const SmileyIndex s : cells.cells) {
+        sum += builtInLooks().linearMeanOklab(s).L;
+        ++used[s];
+    }
+    return {sum / float(cells.cells.size()), used.size()};
+}
+
+TEST(PictureCells, AutoContrastLiftsADarkPictureOntoTheSmileysRange)
+{
+    // A dark grey-blue ramp, left to right: lightness about 0.1 to 0.35.
+    QImage dark(24 * CellPixels, 8 * CellPixels, QImage::Format_RGB32);
+    for (int y = 0; y < dark.height(); ++y)
+        for (int x = 0; x < dark.width(); ++x) {
+            const int v = 5 + x * 60 / dark.width();
+            dark.setPixel(x, y, qRgb(v, v + 4, v + 12));
+        }
+    for (const Way &way : everyWay) {
+        const LightnessRange range = allowedLightness(builtInLooks(), ImportSettings::allSmileys(), Matching::ByColour);
+        ImportSettings settings = settingsFor({24, 8}, way.matching, way.dithering);
+        const auto [plainLightness, plainVariety] =
+            lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings));
+        settings.autoContrast = true;
+        const auto [lightness, variety] =
+            lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings));
+        SCOPED_TRACE(testing::Message() << "by picture " << (way.matching == Matching::ByPicture) << ", dithering "
+                                        << way.dithering);
+        EXPECT_GE(variety, 3u);
+        EXPECT_GT(variety, plainVariety);
+        EXPECT_GT(lightness, range.low);
+        EXPECT_LT(lightness, range.high);
+        // By colour the ramp lands in the middle of the range; by picture a flat block is
+        // nearest the smoothest smileys, which are light, with or without the stretch.
+        if (way.matching == Matching::ByColour) {
+            const float quarter = (range.high - range.low) / 4;
+            EXPECT_GT(lightness, plainLightness + quarter);
+            EXPECT_GT(lightness, range.low + quarter);
+            EXPECT_LT(lightness, range.high - quarter);
+        }
+    }
+}
+
+TEST(PictureCells, TheBackgroundIsTheChosenSlotAndTheLightBorderJoinsIt)
+{
+    // White with a black ring around a white middle; the top-left quarter clear.
+    QImage picture(12 * CellPixels, 12 * CellPixels, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRect(3 * CellPixels, 3 * CellPixels, 7 * CellPixels, 7 * CellPixels);
+        painter.setBrush(Qt::white);
+        painter.drawRect(5 * CellPixels, 5 * CellPixels, 3 * CellPixels, 3 * CellPixels);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(0, 0, 2 * CellPixels, 2 * CellPixels, Qt::transparent);
+    }
+    const SmileyIndex chosen = distinctMeanColours().front();
+    const auto inCorner = [](int x, int y) { return x < 2 && y < 2; };
+    const auto outsideRing = [](int x, int y) { return x < 3 || x > 9 || y < 3 || y > 9; };
+    for (const Way &way : everyWay) {
+        // Undithered, the background changes no other cell; dithered, it carries no
+        // error on, so other cells may change, but none becomes the background.
+        ImportSettings settings = settingsFor({12, 12}, way.matching, way.dithering);
+        settings.allowed[EmptyCell] = true;
+        settings.allowed[chosen] = false; // the background need not be among those matched
+        const CellArray plain = pictureToCells(picture, builtInLooks(), settings);
+        settings.background = chosen;
+        const CellArray clear = pictureToCells(picture, builtInLooks(), settings);
+        settings.lightBackground = true;
+        const CellArray light = pictureToCells(picture, builtInLooks(), settings);
+        SCOPED_TRACE(testing::Message() << "by picture " << (way.matching == Matching::ByPicture) << ", dithering "
+                                        << way.dithering);
+        EXPECT_EQ(plain.at(6, 6), EmptyCell);
+        EXPECT_EQ(plain.at(11, 11), EmptyCell);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                EXPECT_EQ(clear.at(x, y) == chosen, inCorner(x, y)) << x << "," << y;
+                EXPECT_EQ(light.at(x, y) == chosen, outsideRing(x, y)) << x << "," << y;
+                if (!way.dithering) {
+                    EXPECT_EQ(clear.at(x, y), inCorner(x, y) ? chosen : plain.at(x, y)) << x << "," << y;
+                    EXPECT_EQ(light.at(x, y), outsideRing(x, y) ? chosen : plain.at(x, y)) << x << "," << y;
+                }
+            }
+    }
+}
+
+TEST(PictureCells, TheDefaultBackgroundIsTheCurrentSmileyWhenLight)
+{
+    const SmileyLooks &looks = builtInLooks();
+    int light = 0;
+    for (SmileyIndex s = 0; s < SmileyCount; ++s) {
+        const bool isLight = looks.linearMeanOklab(s).L >= LightSmiley;
+        light += isLight;
+        EXPECT_EQ(defaultBackground(looks, s), isLight ? s : EmptyCell) << s;
+    }
+    EXPECT_GT(light, 0) << "some built-in smiley should pass for white";
+    EXPECT_LT(light, SmileyCount);
+    EXPECT_EQ(defaultBackground(looks, EmptyCell), EmptyCell);
 }

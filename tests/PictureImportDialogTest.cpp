@@ -1,17 +1,24 @@
 // The picture import dialog driven through its own controls: the starting settings,
-// the size kept in proportion or not, a preview that shows only the newest settings, and
-// the cells it hands back.
+// the size kept in proportion or not, a preview that shows only the newest settings while
+// the last one stays, where the cells land, and the cells it hands back.
 #include "ui/PictureImportDialog.h"
+
+#include "import/PictureBackground.h"
+#include "ui/PicturePane.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -53,7 +60,8 @@ struct Shown {
     PictureImportDialog dialog;
     QSignalSpy previews{&dialog, &PictureImportDialog::previewShown};
 
-    explicit Shown(QPoint topLeft = {0, 0}) : dialog(sample(), palette, topLeft)
+    explicit Shown(QPoint topLeft = {0, 0}, SmileyIndex current = EmptyCell)
+        : dialog(sample(), palette, topLeft, nullptr, current)
     {
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -88,9 +96,54 @@ TEST(PictureImportDialog, StartsWithTheLargestSizeAndEverySmileyButTheEraser)
     EXPECT_EQ(control<QRadioButton>(dialog, "byPicture")->text(), QStringLiteral("По рисунку"));
     EXPECT_EQ(control<QPushButton>(dialog, "ok")->text(), QStringLiteral("ОК"));
     EXPECT_EQ(control<QPushButton>(dialog, "cancel")->text(), QStringLiteral("Отмена"));
+    EXPECT_FALSE(control<QCheckBox>(dialog, "dithering")->isChecked());
+    EXPECT_EQ(control<QCheckBox>(dialog, "autoContrast")->text(), QStringLiteral("Контраст: авто"));
+    EXPECT_TRUE(control<QCheckBox>(dialog, "autoContrast")->isChecked());
+    EXPECT_EQ(control<QComboBox>(dialog, "background")->count(), SmileyCount + 1);
+    EXPECT_EQ(control<QComboBox>(dialog, "background")->currentText(), QStringLiteral("пустая клетка"));
+    EXPECT_EQ(control<QCheckBox>(dialog, "lightBackground")->text(), QStringLiteral("светлый фон"));
+    EXPECT_FALSE(control<QCheckBox>(dialog, "lightBackground")->isChecked());
+    EXPECT_EQ(control<QLabel>(dialog, "landing")->text(), QStringLiteral("Ляжет в клетки (70, 0) – (99, 19)"));
 
     EXPECT_EQ(shown.nextPreview(), QSize(30, 20));
-    EXPECT_EQ(control<QLabel>(dialog, "preview")->pixmap().size(), QSize(320, 213));
+    auto *preview = control<PicturePane>(dialog, "preview");
+    EXPECT_EQ(preview->picture().size(), QSize(30, 20) * CellPixels);
+    EXPECT_GE(preview->width(), 6 * 40) << "six pixels a cell at 40 columns";
+    EXPECT_EQ(control<PicturePane>(dialog, "original")->picture().size(), sample().size());
+    const ImportSettings settings = dialog.settings();
+    EXPECT_TRUE(settings.autoContrast);
+    EXPECT_EQ(settings.background, EmptyCell);
+}
+
+TEST(PictureImportDialog, TheBackgroundStartsAsTheCurrentSmileyOnlyWhenItIsLight)
+{
+    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    for (SmileyIndex current = 0; current < SmileyCount; current += 5) {
+        Shown shown({0, 0}, current);
+        const SmileyIndex expected = looks.linearMeanOklab(current).L >= LightSmiley ? current : EmptyCell;
+        EXPECT_EQ(shown.dialog.settings().background, expected) << current;
+        EXPECT_EQ(control<QComboBox>(shown.dialog, "background")->currentData().toInt(), expected);
+    }
+}
+
+TEST(PictureImportDialog, SaysWhereTheCellsLandClippedToTheGrid)
+{
+    struct Case {
+        QPoint topLeft;
+        QSize cells;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {40, 27}, "в клетки (0, 0) – (39, 26)"},
+        {{90, 95}, {40, 27}, "в клетки (90, 95) – (99, 99)"},
+        {{99, 0}, {1, 1}, "в клетки (99, 0) – (99, 0)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PictureImportDialog::landingText(c.topLeft, c.cells), QString::fromUtf8(c.expected));
+
+    Shown shown({80, 10});
+    type(control<QSpinBox>(shown.dialog, "width"), "30");
+    EXPECT_EQ(control<QLabel>(shown.dialog, "landing")->text(), QStringLiteral("Ляжет в клетки (80, 10) – (99, 29)"));
 }
 
 TEST(PictureImportDialog, SettingsChangedThroughTheControlsGiveTheCellsPreviewed)
@@ -143,4 +196,39 @@ TEST(PictureImportDialog, WithNoSmileyAllowedOkWaitsForOne)
 
     QTest::mouseClick(control<QPushButton>(dialog, "cancel"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(PictureImportDialog, AQuickRunOfChangesShowsOnlyTheLastWhileTheLastShownStays)
+{
+    Shown shown;
+    PictureImportDialog &dialog = shown.dialog;
+    auto *preview = control<PicturePane>(dialog, "preview");
+    QSpinBox *width = control<QSpinBox>(dialog, "width");
+    EXPECT_EQ(shown.nextPreview(), QSize(40, 27));
+    const QImage before = preview->picture();
+
+    // A small request is left to finish before the events that would show it are seen;
+    // then the largest and slowest first, by picture, ending small: uncancelled, they
+    // would end after the small ones that follow.
+    width->setValue(12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(preview->picture(), before);
+    click(control<QRadioButton>(dialog, "byPicture"));
+    std::vector<QSize> asked;
+    for (int columns = 100; columns >= 10; columns -= 15) {
+        width->setValue(columns);
+        asked.push_back(dialog.settings().cells);
+        EXPECT_EQ(preview->picture(), before) << "the last preview stays while the next is made";
+    }
+    click(control<QCheckBox>(dialog, "dithering"));
+    EXPECT_EQ(preview->picture(), before);
+
+    EXPECT_EQ(shown.nextPreview(), asked.back());
+    const ImportSettings last = dialog.settings();
+    const SmileyLooks looks(cellPictures(shown.palette));
+    const CellArray expected = pictureToCells(reducedForImport(sample()), looks, last);
+    EXPECT_EQ(dialog.cells().cells, expected.cells);
+    EXPECT_EQ(preview->picture(), drawCells(expected.cells.data(), 10, 7, looks.pictures()));
+    QTest::qWait(300);
+    EXPECT_TRUE(shown.previews.isEmpty()) << "a stale preview came after the newest";
 }

@@ -1,13 +1,21 @@
 // How close the import comes to three made pictures: the mean OKLab distance between
 // the result drawn with the smileys' pictures and the picture as scaled, for each way
-// of matching. Prints the table; matching by picture must win on sharp edges.
+// of matching. Prints the table; matching by picture must win on sharp edges. Seen
+// from afar (both blurred by a cell): the SSIM of their lightness and their mean OKLab
+// distance, for made pictures and, in a test run by hand, for photographs named in
+// PELMORA_QUALITY_PHOTOS (paths separated by ':'; each result is written as a PNG
+// into PELMORA_QUALITY_OUT when set).
 #include "import/PictureCells.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -136,4 +144,240 @@ TEST(PictureQuality, MatchingByPictureFollowsALogosEdgesCloser)
     }
     EXPECT_LT(logoDistances[2], logoDistances[0]) << "by picture against by colour";
     EXPECT_LT(logoDistances[3], logoDistances[1]) << "the same, dithered";
+}
+
+namespace {
+
+// A picture seen from afar: each sample the mean, in linear light, of the cell-sized
+// square around it, in OKLab; samples every SampleStep pixels.
+constexpr int SampleStep = 4;
+
+struct Blurred {
+    int width = 0;
+    int height = 0;
+    std::vector<Oklab> samples;
+
+    const Oklab &at(int x, int y) const { return samples[size_t(y * width + x)]; }
+};
+
+Blurred blurredByACell(const QImage &picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = rgb.width(), h = rgb.height();
+    // Summed-area tables of the three linear channels.
+    std::vector<double> sums(size_t(w + 1) * size_t(h + 1) * 3, 0.0);
+    const auto sum = [&](int x, int y, int c) -> double & { return sums[(size_t(y) * size_t(w + 1) + size_t(x)) * 3 + size_t(c)]; };
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float linear[3] = {linearOf(qRed(line[x])), linearOf(qGreen(line[x])), linearOf(qBlue(line[x]))};
+            for (int c = 0; c < 3; ++c)
+                sum(x + 1, y + 1, c) = linear[c] + sum(x, y + 1, c) + sum(x + 1, y, c) - sum(x, y, c);
+        }
+    }
+    Blurred blurred;
+    blurred.width = w / SampleStep;
+    blurred.height = h / SampleStep;
+    for (int sy = 0; sy < blurred.height; ++sy)
+        for (int sx = 0; sx < blurred.width; ++sx) {
+            const int cx = sx * SampleStep + SampleStep / 2, cy = sy * SampleStep + SampleStep / 2;
+            const int x0 = std::max(0, cx - CellPixels / 2), x1 = std::min(w, cx + CellPixels / 2);
+            const int y0 = std::max(0, cy - CellPixels / 2), y1 = std::min(h, cy + CellPixels / 2);
+            const double area = double(x1 - x0) * (y1 - y0);
+            float mean[3];
+            for (int c = 0; c < 3; ++c)
+                mean[c] = float((sum(x1, y1, c) - sum(x0, y1, c) - sum(x1, y0, c) + sum(x0, y0, c)) / area);
+            blurred.samples.push_back(oklabOfLinear(mean[0], mean[1], mean[2]));
+        }
+    return blurred;
+}
+
+// The mean SSIM of the two lightnesses over windows of 8 x 8 samples (two cells), a
+// window every 4 samples; and the correlation of the two lightnesses over the whole
+// picture, which says whether its large shapes come through at all, whatever the
+// brightness (a result of one smiley has none). SSIM misses that: in its windows a flat
+// result matches a flat stretch of picture.
+struct Similarity {
+    double ssim = 0;
+    double correlation = 0;
+};
+
+double lightnessCorrelation(const Blurred &a, const Blurred &b)
+{
+    const double n = double(a.samples.size());
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.samples.size(); ++i) {
+        ma += a.samples[i].L;
+        mb += b.samples[i].L;
+    }
+    ma /= n;
+    mb /= n;
+    double vaa = 0, vbb = 0, vab = 0;
+    for (size_t i = 0; i < a.samples.size(); ++i) {
+        const double da = a.samples[i].L - ma, db = b.samples[i].L - mb;
+        vaa += da * da;
+        vbb += db * db;
+        vab += da * db;
+    }
+    return vaa > 0 && vbb > 0 ? vab / std::sqrt(vaa * vbb) : 0;
+}
+
+Similarity lightnessSsim(const Blurred &a, const Blurred &b)
+{
+    constexpr double C1 = 0.01 * 0.01, C2 = 0.03 * 0.03;
+    constexpr int Window = 8;
+    double total = 0;
+    int windows = 0;
+    for (int y = 0; y + Window <= a.height; y += Window / 2)
+        for (int x = 0; x + Window <= a.width; x += Window / 2) {
+            double ma = 0, mb = 0, vaa = 0, vbb = 0, vab = 0;
+            for (int j = y; j < y + Window; ++j)
+                for (int i = x; i < x + Window; ++i) {
+                    ma += a.at(i, j).L;
+                    mb += b.at(i, j).L;
+                }
+            const int n = Window * Window;
+            ma /= n;
+            mb /= n;
+            for (int j = y; j < y + Window; ++j)
+                for (int i = x; i < x + Window; ++i) {
+                    const double da = a.at(i, j).L - ma, db = b.at(i, j).L - mb;
+                    vaa += da * da;
+                    vbb += db * db;
+                    vab += da * db;
+                }
+            vaa /= n - 1;
+            vbb /= n - 1;
+            vab /= n - 1;
+            total += (2 * ma * mb + C1) * (2 * vab + C2) / ((ma * ma + mb * mb + C1) * (vaa + vbb + C2));
+            ++windows;
+        }
+    return Similarity{windows ? total / windows : 1, lightnessCorrelation(a, b)};
+}
+
+double meanDistance(const Blurred &a, const Blurred &b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.samples.size(); ++i)
+        sum += std::sqrt(double(distanceSquared(a.samples[i], b.samples[i])));
+    return sum / double(a.samples.size());
+}
+
+struct Seen {
+    Similarity similarity;
+    double distance;
+    QImage result;
+};
+
+// The picture at columns cells wide (rows in its aspect) under way, with auto contrast
+// or not, against the picture as scaled, both seen from afar.
+Seen seenFromAfar(const QImage &picture, int columns, const Way &way, bool autoContrast, const SmileyLooks &looks)
+{
+    ImportSettings settings;
+    settings.cells = {columns, std::max(1, int(std::lround(double(columns) * picture.height() / picture.width())))};
+    settings.matching = way.matching;
+    settings.dithering = way.dithering;
+    settings.autoContrast = autoContrast;
+    const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks, autoContrast);
+    const CellArray cells = matchCells(prepared, looks, settings);
+    Seen seen;
+    seen.result = drawCells(cells.cells.data(), settings.cells.width(), settings.cells.height(), looks.pictures());
+    const Blurred original = blurredByACell(prepared.scaled());
+    const Blurred result = blurredByACell(seen.result);
+    seen.similarity = lightnessSsim(original, result);
+    seen.distance = meanDistance(original, result);
+    return seen;
+}
+
+// Prints a row of SSIM / distance for each way, without and with auto contrast; returns
+// them in that order.
+std::vector<Seen> tableRow(const QString &name, const QImage &picture, int columns, const SmileyLooks &looks)
+{
+    std::vector<Seen> row;
+    std::printf("%-16s", qPrintable(name.left(16)));
+    for (const Way &way : ways)
+        for (const bool autoContrast : {false, true}) {
+            row.push_back(seenFromAfar(picture, columns, way, autoContrast, looks));
+            std::printf(" | %.3f %5.2f %5.2f", row.back().similarity.ssim, 100 * row.back().distance,
+                        row.back().similarity.correlation);
+        }
+    std::printf("\n");
+    return row;
+}
+
+void tableHead()
+{
+    std::printf("Both blurred by a cell: SSIM of L, 100 x mean OKLab distance, correlation of L;\n"
+                "each way plain, then with auto contrast\n");
+    std::printf("%-16s", "");
+    for (const Way &way : ways)
+        std::printf(" | %-38s", way.name);
+    std::printf("\n");
+}
+
+// A dark, hazy scene: a dim sky over darker ground with a faint light shape, under grain.
+QImage darkScene()
+{
+    QImage picture(800, 600, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient sky(0, 0, 0, 600);
+    sky.setColorAt(0, QColor(30, 34, 52));
+    sky.setColorAt(0.6, QColor(58, 52, 60));
+    sky.setColorAt(1, QColor(22, 20, 18));
+    painter.fillRect(picture.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(96, 88, 70));
+    painter.drawEllipse(QRect(420, 120, 140, 140));
+    painter.setBrush(QColor(12, 14, 10));
+    painter.drawRect(0, 430, 800, 170);
+    painter.end();
+    std::mt19937 random(3);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int grain = int(random() % 9) - 4;
+            const auto c = [&](int v) { return std::clamp(v + grain, 0, 255); };
+            row[x] = qRgb(c(qRed(row[x])), c(qGreen(row[x])), c(qBlue(row[x])));
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+TEST(PictureQuality, AutoContrastShowsADarkSceneCloserFromAfar)
+{
+    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    tableHead();
+    const std::vector<Seen> row = tableRow(QStringLiteral("dark scene"), darkScene(), 50, looks);
+    for (size_t way = 0; way < std::size(ways); ++way)
+        EXPECT_GT(row[2 * way + 1].similarity.correlation, row[2 * way].similarity.correlation + 0.2) << ways[way].name;
+}
+
+// Run by hand: PELMORA_QUALITY_PHOTOS=a.jpg:b.jpg [PELMORA_QUALITY_OUT=folder]
+// build/PictureQualityTest --gtest_also_run_disabled_tests --gtest_filter='*Photographs*'
+TEST(PictureQuality, DISABLED_PhotographsAt50Cells)
+{
+    const QStringList photos = qEnvironmentVariable("PELMORA_QUALITY_PHOTOS").split(u':', Qt::SkipEmptyParts);
+    if (photos.isEmpty())
+        GTEST_SKIP() << "no PELMORA_QUALITY_PHOTOS";
+    const QString out = qEnvironmentVariable("PELMORA_QUALITY_OUT");
+    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    tableHead();
+    for (const QString &path : photos) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage photo = reader.read();
+        ASSERT_FALSE(photo.isNull()) << qPrintable(path) << ": " << qPrintable(reader.errorString());
+        const QString name = QFileInfo(path).completeBaseName();
+        const std::vector<Seen> row = tableRow(name, photo, 50, looks);
+        if (out.isEmpty())
+            continue;
+        QDir().mkpath(out);
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i].result.save(QDir(out).filePath(QStringLiteral("%1-%2%3.png")
+                                                      .arg(name)
+                                                      .arg(QString::fromLatin1(ways[i / 2].name).replace(u' ', u'_').remove(u','))
+                                                      .arg(i % 2 ? QStringLiteral("-auto") : QString())));
+    }
 }

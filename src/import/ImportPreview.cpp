@@ -1,5 +1,8 @@
-// Preview updates: only a change of size scales the picture again.
+// Preview updates: only a change of size, of the light border or of auto contrast, or a
+// first need of matching by picture, prepares the picture again.
 #include "import/ImportPreview.h"
+
+#include "import/PictureBackground.h"
 
 #include <algorithm>
 
@@ -11,16 +14,60 @@ QImage reducedForImport(const QImage &picture)
     return picture.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-ImportPreview previewImport(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings,
-                            std::shared_ptr<const PreparedPicture> last)
+ImportSource::ImportSource(const QImage &picture) : size_(picture.size()), original_(picture) {}
+
+const QImage &ImportSource::reduced() const
 {
-    const bool byPicture = settings.matching == Matching::ByPicture;
+    std::call_once(reducedOnce_, [this] {
+        reduced_ = reducedForImport(original_);
+        original_ = QImage();
+    });
+    return reduced_;
+}
+
+const QImage &ImportSource::picture(bool lightBackground) const
+{
+    if (!lightBackground)
+        return reduced();
+    std::call_once(clearedOnce_, [this] { cleared_ = withLightBorderCleared(reduced()); });
+    return cleared_;
+}
+
+namespace {
+
+bool fits(const PreparedFor &last, const ImportSettings &settings)
+{
+    const PreparedPicture *picture = last.picture.get();
+    return picture && picture->cells() == settings.cells && last.lightBackground == settings.lightBackground &&
+           (picture->byPicture() || settings.matching == Matching::ByColour) &&
+           picture->forContrast() == settings.autoContrast;
+}
+
+} // namespace
+
+std::optional<ImportPreview> previewImport(const ImportSource &source, const SmileyLooks &looks,
+                                           const ImportSettings &settings, const PreparedFor &last,
+                                           const std::atomic<bool> *cancelled)
+{
     ImportPreview preview;
-    if (last && last->cells() == settings.cells && (last->byPicture() || !byPicture))
-        preview.prepared = std::move(last);
-    else
-        preview.prepared = std::make_shared<const PreparedPicture>(picture, settings.cells, settings.matching, looks);
-    preview.cells = matchCells(*preview.prepared, looks, settings);
+    if (fits(last, settings)) {
+        preview.prepared = last;
+    } else {
+        auto prepared = std::make_shared<const PreparedPicture>(source.picture(settings.lightBackground),
+                                                                settings.cells, settings.matching, looks,
+                                                                settings.autoContrast, cancelled);
+        if (!prepared->complete())
+            return std::nullopt;
+        preview.prepared = {std::move(prepared), settings.lightBackground};
+    }
+    if (cancelled) {
+        std::optional<CellArray> cells = matchCells(*preview.prepared.picture, looks, settings, *cancelled);
+        if (!cells)
+            return std::nullopt;
+        preview.cells = std::move(*cells);
+    } else {
+        preview.cells = matchCells(*preview.prepared.picture, looks, settings);
+    }
     preview.picture =
         drawCells(preview.cells.cells.data(), settings.cells.width(), settings.cells.height(), looks.pictures());
     return preview;

@@ -1,7 +1,13 @@
 // Matching cells against the smileys. ByPicture scores a smiley s for a block p by
 // |s|^2 - 2 p.s (the block's own |p|^2 is the same for every smiley): one dot product of
-// 768 floats per slot and cell, done once when the picture is prepared.
+// 768 floats per slot and cell, done once when the picture is prepared. Auto contrast
+// moves each pixel's lightness by an affine stretch, which moves p.s by the block's
+// lightness times the smiley's: a second, shorter product, so the stretch can change
+// with the smileys allowed without preparing again.
 #include "import/PictureCells.h"
+
+#include "import/LightnessStretch.h"
+#include "import/PictureBackground.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,18 +39,22 @@ QRgb overWhite(QRgb premultiplied)
     return qRgb(qRed(premultiplied) + clear, qGreen(premultiplied) + clear, qBlue(premultiplied) + clear);
 }
 
-// picture at size, composited over white, as RGB32.
-QImage scaledOverWhite(const QImage &picture, QSize size)
+// picture at size, composited over white, as RGB32; when the picture has an alpha
+// channel, the alpha of each pixel as scaled (0..255) goes to alpha, row after row.
+QImage scaledOverWhite(const QImage &picture, QSize size, std::vector<quint8> &alpha)
 {
-    const bool alpha = picture.hasAlphaChannel();
-    QImage scaled = picture.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+    const bool hasAlpha = picture.hasAlphaChannel();
+    QImage scaled = picture.convertToFormat(hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
                         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (alpha) {
+    if (hasAlpha) {
         scaled = scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        alpha.resize(size_t(scaled.width()) * size_t(scaled.height()));
         for (int y = 0; y < scaled.height(); ++y) {
             auto *row = reinterpret_cast<QRgb *>(scaled.scanLine(y));
-            for (int x = 0; x < scaled.width(); ++x)
+            for (int x = 0; x < scaled.width(); ++x) {
+                alpha[size_t(y) * size_t(scaled.width()) + size_t(x)] = quint8(qAlpha(row[x]));
                 row[x] = overWhite(row[x]);
+            }
         }
     }
     return scaled.convertToFormat(QImage::Format_RGB32);
@@ -71,9 +81,10 @@ private:
 };
 
 // The 16 x 16 block of image at cell (column, row) in OKLab into out (768 floats), and
-// its mean sRGB colour.
-QRgb blockInOklab(const QImage &image, int column, int row, float *out)
+// its mean sRGB colour; with linearMean, the mean of its linear RGB there too.
+QRgb blockInOklab(const QImage &image, int column, int row, float *out, Oklab *linearMean = nullptr)
 {
+    float r = 0, g = 0, b = 0;
     MeanColour mean;
     QRgb last = 0;
     Oklab lab = oklabOf(last);
@@ -82,6 +93,11 @@ QRgb blockInOklab(const QImage &image, int column, int row, float *out)
         for (int x = 0; x < CellPixels; ++x, out += 3) {
             const QRgb pixel = line[x] | 0xff000000;
             mean.add(pixel);
+            if (linearMean) {
+                r += linearOf(qRed(pixel));
+                g += linearOf(qGreen(pixel));
+                b += linearOf(qBlue(pixel));
+            }
             if (pixel != last) { // flat areas convert once
                 last = pixel;
                 lab = oklabOf(pixel);
@@ -91,7 +107,31 @@ QRgb blockInOklab(const QImage &image, int column, int row, float *out)
             out[2] = lab.b;
         }
     }
+    if (linearMean)
+        *linearMean = oklabOfLinear(r / BlockPixels, g / BlockPixels, b / BlockPixels);
     return mean.value();
+}
+
+// block's pixels (L a b interleaved) split: their lightness into lightness (256
+// floats), their a and b into chroma (512 floats, a b interleaved).
+void splitBlock(const float *block, float *lightness, float *chroma)
+{
+    for (int i = 0; i < BlockPixels; ++i) {
+        lightness[i] = block[3 * i];
+        chroma[2 * i] = block[3 * i + 1];
+        chroma[2 * i + 1] = block[3 * i + 2];
+    }
+}
+
+// Every fifth pixel's lightness goes to the percentiles: plenty, and never one column.
+constexpr int HistogramStep = 5;
+
+// The share of opaque pixels below which a cell is background.
+constexpr float BackgroundOpacity = 0.5f;
+
+bool isCancelled(const std::atomic<bool> *cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
 }
 
 Oklab meanOf(const float *block)
@@ -123,41 +163,98 @@ SmileyLooks::SmileyLooks(const CellPictures &pictures) : pictures_(pictures)
     for (int i = 0; i <= SmileyCount; ++i) {
         Slot &slot = slots_[i];
         slot.pixels.resize(PreparedPicture::BlockFloats);
-        slot.meanColour = blockInOklab(pictures[i], 0, 0, slot.pixels.data());
+        slot.meanColour = blockInOklab(pictures[i], 0, 0, slot.pixels.data(), &slot.linearMeanOklab);
         slot.meanOklab = oklabOf(slot.meanColour);
+        slot.lightness.resize(BlockPixels);
+        slot.chroma.resize(2 * BlockPixels);
+        splitBlock(slot.pixels.data(), slot.lightness.data(), slot.chroma.data());
         slot.pixelMean = meanOf(slot.pixels.data());
         slot.pixelSquares = dotProduct(slot.pixels.data(), slot.pixels.data(), PreparedPicture::BlockFloats);
     }
 }
 
-PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks)
-    : cells_(cells)
+PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks,
+                                 bool forContrast, const std::atomic<bool> *cancelled)
+    : cells_(cells), forContrast_(forContrast)
 {
     const int count = cells.width() * cells.height();
     colours_.resize(size_t(count));
+    std::array<int, LightnessBins> histogram{};
+    std::vector<quint8> alpha;
     if (matching == Matching::ByColour) {
-        scaled_ = scaledOverWhite(picture, cells);
-        for (int y = 0; y < cells.height(); ++y)
-            for (int x = 0; x < cells.width(); ++x)
-                colours_[size_t(y * cells.width() + x)] = oklabOf(scaled_.pixel(x, y));
-        return;
-    }
-    scaled_ = scaledOverWhite(picture, cells * CellPixels);
-    blockMeans_.resize(size_t(count));
-    scores_.resize(size_t(count) * (SmileyCount + 1));
-    std::vector<float> block(BlockFloats);
-    for (int y = 0; y < cells.height(); ++y)
-        for (int x = 0; x < cells.width(); ++x) {
-            const int cell = y * cells.width() + x;
-            colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, block.data()));
-            blockMeans_[size_t(cell)] = meanOf(block.data());
-            for (int s = 0; s <= SmileyCount; ++s)
-                scores_[size_t(cell) * (SmileyCount + 1) + size_t(s)] =
-                    looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
+        scaled_ = scaledOverWhite(picture, cells, alpha);
+        for (int cell = 0; cell < count; ++cell)
+            colours_[size_t(cell)] = oklabOf(scaled_.pixel(cell % cells.width(), cell / cells.width()));
+        if (!alpha.empty()) {
+            opacity_.resize(size_t(count));
+            for (int cell = 0; cell < count; ++cell)
+                opacity_[size_t(cell)] = alpha[size_t(cell)] / 255.0f;
         }
+        if (forContrast)
+            for (int cell = 0; cell < count; ++cell)
+                if (opacity(cell) >= BackgroundOpacity)
+                    ++histogram[size_t(lightnessBin(colours_[size_t(cell)].L))];
+    } else {
+        scaled_ = scaledOverWhite(picture, cells * CellPixels, alpha);
+        const int width = cells.width() * CellPixels;
+        if (!alpha.empty()) {
+            opacity_.resize(size_t(count));
+            for (int cell = 0; cell < count; ++cell) {
+                const int x0 = cell % cells.width() * CellPixels, y0 = cell / cells.width() * CellPixels;
+                int sum = 0;
+                for (int y = y0; y < y0 + CellPixels; ++y)
+                    for (int x = x0; x < x0 + CellPixels; ++x)
+                        sum += alpha[size_t(y) * size_t(width) + size_t(x)];
+                opacity_[size_t(cell)] = float(sum) / (255.0f * BlockPixels);
+            }
+        }
+        blockMeans_.resize(size_t(count));
+        scores_.resize(size_t(count) * (SmileyCount + 1));
+        if (forContrast)
+            lightScores_.resize(scores_.size());
+        std::vector<float> block(BlockFloats);
+        std::vector<float> lightness(BlockPixels);
+        std::vector<float> chroma(2 * BlockPixels);
+        for (int y = 0; y < cells.height(); ++y) {
+            if (isCancelled(cancelled))
+                return;
+            for (int x = 0; x < cells.width(); ++x) {
+                const int cell = y * cells.width() + x;
+                colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, block.data()));
+                blockMeans_[size_t(cell)] = meanOf(block.data());
+                const size_t first = size_t(cell) * (SmileyCount + 1);
+                if (!forContrast) {
+                    for (int s = 0; s <= SmileyCount; ++s)
+                        scores_[first + size_t(s)] =
+                            looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
+                    continue;
+                }
+                // The same product in two parts, the lightness's kept apart: no more work.
+                splitBlock(block.data(), lightness.data(), chroma.data());
+                for (int s = 0; s <= SmileyCount; ++s) {
+                    const float light = dotProduct(lightness.data(), looks.pixelLightness(s), BlockPixels);
+                    lightScores_[first + size_t(s)] = light;
+                    scores_[first + size_t(s)] =
+                        looks.pixelSquares(s) -
+                        2 * (light + dotProduct(chroma.data(), looks.pixelChroma(s), 2 * BlockPixels));
+                }
+                if (opacity(cell) >= BackgroundOpacity)
+                    for (int i = 0; i < BlockPixels; i += HistogramStep)
+                        ++histogram[size_t(lightnessBin(lightness[size_t(i)]))];
+            }
+        }
+    }
+    if (forContrast) {
+        lightnessLow_ = lightnessPercentile(histogram, LowPercentile);
+        lightnessHigh_ = lightnessPercentile(histogram, HighPercentile);
+    }
+    complete_ = true;
 }
 
-CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, const ImportSettings &settings)
+namespace {
+
+std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLooks &looks,
+                               const ImportSettings &settings, const std::atomic<bool> *cancelled)
 {
     const int width = prepared.cells().width();
     const int height = prepared.cells().height();
@@ -166,16 +263,37 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
     for (int i = 0; i <= SmileyCount; ++i)
         if (settings.allowed[i])
             candidates.push_back(i);
-    if (candidates.empty())
-        return result;
     const bool byPicture = settings.matching == Matching::ByPicture;
+    Q_ASSERT(prepared.complete());
     Q_ASSERT(!byPicture || prepared.byPicture());
+    Q_ASSERT(!settings.autoContrast || prepared.forContrast());
+
+    // With auto contrast: the stretch, and how it moves each slot's score (see the top).
+    LightnessStretch stretch;
+    std::array<float, SmileyCount + 1> lightnessSums{};
+    if (settings.autoContrast) {
+        const LightnessRange range = allowedLightness(looks, settings.allowed, settings.matching);
+        stretch = lightnessStretch(prepared.lightnessLow(), prepared.lightnessHigh(), range.low, range.high);
+        for (int s = 0; s <= SmileyCount; ++s)
+            lightnessSums[size_t(s)] = BlockPixels * looks.pixelMean(s).L;
+    }
+    const auto meanOf = [&](SmileyIndex s) -> const Oklab & {
+        return byPicture ? looks.pixelMean(s) : settings.autoContrast ? looks.linearMeanOklab(s) : looks.meanOklab(s);
+    };
 
     // Error carried to this row and the next, with a spare cell at either end.
     std::vector<Oklab> carried(size_t(width + 2)), next(size_t(width + 2));
     for (int y = 0; y < height; ++y) {
+        if (isCancelled(cancelled))
+            return std::nullopt;
         for (int x = 0; x < width; ++x) {
             const int cell = y * width + x;
+            if (settings.background && prepared.opacity(cell) < BackgroundOpacity) {
+                result.cells[size_t(cell)] = *settings.background; // takes no error, passes none on
+                continue;
+            }
+            if (candidates.empty())
+                continue;
             Oklab error = carried[size_t(x + 1)];
             error = {clampError(error.L), clampError(error.a), clampError(error.b)};
             SmileyIndex best = candidates.front();
@@ -183,18 +301,26 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
             Oklab target;
             if (byPicture) {
                 target = prepared.blockMean(cell) + error;
+                float gainShift = 0, offsetShift = 0;
+                if (settings.autoContrast) {
+                    target = stretch(prepared.blockMean(cell)) + error;
+                    gainShift = 2 * (stretch.gain - 1);
+                    offsetShift = 2 * stretch.offset;
+                }
                 for (const SmileyIndex s : candidates) {
                     // |p + e - s|^2 summed, less what is the same for every s.
-                    const float score = prepared.score(cell, s) - 2 * BlockPixels * dot(error, looks.pixelMean(s));
+                    float score = prepared.score(cell, s) - 2 * BlockPixels * dot(error, looks.pixelMean(s));
+                    if (settings.autoContrast)
+                        score -= gainShift * prepared.lightScore(cell, s) + offsetShift * lightnessSums[size_t(s)];
                     if (score < bestScore) {
                         bestScore = score;
                         best = s;
                     }
                 }
             } else {
-                target = prepared.colour(cell) + error;
+                target = (settings.autoContrast ? stretch(prepared.colour(cell)) : prepared.colour(cell)) + error;
                 for (const SmileyIndex s : candidates) {
-                    const float score = distanceSquared(target, looks.meanOklab(s));
+                    const float score = distanceSquared(target, meanOf(s));
                     if (score < bestScore) {
                         bestScore = score;
                         best = s;
@@ -205,7 +331,7 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
             if (!settings.dithering)
                 continue;
             // Floyd and Steinberg's shares: 7/16 right, 3/16, 5/16 and 1/16 below.
-            const Oklab left = target - (byPicture ? looks.pixelMean(best) : looks.meanOklab(best));
+            const Oklab left = target - meanOf(best);
             carried[size_t(x + 2)] += left * (7.0f / 16);
             next[size_t(x)] += left * (3.0f / 16);
             next[size_t(x + 1)] += left * (5.0f / 16);
@@ -217,7 +343,22 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
     return result;
 }
 
+} // namespace
+
+CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, const ImportSettings &settings)
+{
+    return *match(prepared, looks, settings, nullptr);
+}
+
+std::optional<CellArray> matchCells(const PreparedPicture &prepared, const SmileyLooks &looks,
+                                    const ImportSettings &settings, const std::atomic<bool> &cancelled)
+{
+    return match(prepared, looks, settings, &cancelled);
+}
+
 CellArray pictureToCells(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings)
 {
-    return matchCells(PreparedPicture(picture, settings.cells, settings.matching, looks), looks, settings);
+    const PreparedPicture prepared(settings.lightBackground ? withLightBorderCleared(picture) : picture,
+                                   settings.cells, settings.matching, looks, settings.autoContrast);
+    return matchCells(prepared, looks, settings);
 }

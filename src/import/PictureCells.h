@@ -1,5 +1,7 @@
 // A picture turned into cells: scaled to the cells' size, compared with the smileys in
-// OKLab either by mean colour or pixel by pixel, optionally with error diffusion.
+// OKLab either by mean colour or pixel by pixel, optionally with error diffusion, with
+// its lightness optionally stretched onto the smileys' and its background given to one
+// chosen slot.
 #pragma once
 
 #include "import/CellPictures.h"
@@ -11,6 +13,8 @@
 #include <QSize>
 
 #include <array>
+#include <atomic>
+#include <optional>
 #include <vector>
 
 enum class Matching {
@@ -22,6 +26,16 @@ struct ImportSettings {
     QSize cells{1, 1}; // columns and rows, each 1..100
     Matching matching = Matching::ByColour;
     bool dithering = false;
+    // The picture's lightness stretched onto the allowed smileys' (see LightnessStretch),
+    // and the smileys' mean colours taken in linear light. Off: the picture as it is,
+    // the means of the smileys' sRGB pixels.
+    bool autoContrast = false;
+    // The slot for the background: cells mostly transparent take it unmatched. None:
+    // transparent pixels count as white and are matched like the rest.
+    std::optional<SmileyIndex> background;
+    // The light region reached from the picture's border counts as transparent too (see
+    // withLightBorderCleared).
+    bool lightBackground = false;
     // Which slots may be used, EmptyCell (the eraser) last: all smileys, no eraser.
     std::array<bool, SmileyCount + 1> allowed = allSmileys();
 
@@ -57,8 +71,14 @@ public:
     // The slot's mean colour (the average of its sRGB pixels), as sRGB and in OKLab.
     QRgb meanColour(SmileyIndex slot) const { return slots_[slot].meanColour; }
     const Oklab &meanOklab(SmileyIndex slot) const { return slots_[slot].meanOklab; }
+    // The slot's mean colour in linear light (the average of its linear RGB pixels), in
+    // OKLab: what the eye averages a smiley seen small to.
+    const Oklab &linearMeanOklab(SmileyIndex slot) const { return slots_[slot].linearMeanOklab; }
     // The slot's pixels in OKLab, row after row, L a b interleaved (768 floats).
     const float *pixels(SmileyIndex slot) const { return slots_[slot].pixels.data(); }
+    // The lightness of those pixels alone (256 floats), and their a and b (512 floats).
+    const float *pixelLightness(SmileyIndex slot) const { return slots_[slot].lightness.data(); }
+    const float *pixelChroma(SmileyIndex slot) const { return slots_[slot].chroma.data(); }
     // The mean of those OKLab pixels, and the sum of their squares.
     const Oklab &pixelMean(SmileyIndex slot) const { return slots_[slot].pixelMean; }
     float pixelSquares(SmileyIndex slot) const { return slots_[slot].pixelSquares; }
@@ -67,7 +87,10 @@ private:
     struct Slot {
         QRgb meanColour = 0;
         Oklab meanOklab;
+        Oklab linearMeanOklab;
         std::vector<float> pixels;
+        std::vector<float> lightness;
+        std::vector<float> chroma;
         Oklab pixelMean;
         float pixelSquares = 0;
     };
@@ -83,18 +106,38 @@ class PreparedPicture {
 public:
     // picture must not be null; cells is 1..100 each way. For ByPicture the picture is
     // scaled to 16 x 16 pixels a cell and compared with looks' pictures; for ByColour
-    // only each cell's mean colour is kept.
-    PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks);
+    // only each cell's mean colour is kept. forContrast also keeps what auto contrast
+    // needs (the lightness percentiles, and by picture lightScore); its scores are summed
+    // in another order, so a matching without auto contrast that must give exactly the
+    // cells it always gave takes a picture prepared without. Once cancelled is
+    // set (it may be, from any thread) the preparation stops within a row of cells and
+    // the result is not complete().
+    PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks,
+                    bool forContrast = false, const std::atomic<bool> *cancelled = nullptr);
 
     QSize cells() const { return cells_; }
+    bool complete() const { return complete_; }
     bool byPicture() const { return !scores_.empty(); }
+    bool forContrast() const { return forContrast_; }
     // The cell's mean colour in OKLab, cells row after row.
     const Oklab &colour(int cell) const { return colours_[size_t(cell)]; }
+    // How opaque the cell is, 0..1: the mean of its pixels' alpha.
+    float opacity(int cell) const { return opacity_.empty() ? 1.0f : opacity_[size_t(cell)]; }
     // byPicture() only: the mean of the cell's OKLab pixels, and for slot s the sum over
     // the block of |s|^2 - 2 p.s, which orders the slots as the summed squared distance
     // between block pixel p and picture pixel s does.
     const Oklab &blockMean(int cell) const { return blockMeans_[size_t(cell)]; }
     float score(int cell, SmileyIndex slot) const { return scores_[size_t(cell) * (SmileyCount + 1) + size_t(slot)]; }
+    // forContrast() and byPicture() only: the sum over the block of the lightness of p
+    // times that of s, by which the score moves when the block's lightness is stretched.
+    float lightScore(int cell, SmileyIndex slot) const
+    {
+        return lightScores_[size_t(cell) * (SmileyCount + 1) + size_t(slot)];
+    }
+    // forContrast() only: the 1st and 99th percentiles of the lightness of the opaque
+    // cells' pixels (by colour, of the cells' mean colours).
+    float lightnessLow() const { return lightnessLow_; }
+    float lightnessHigh() const { return lightnessHigh_; }
     // The picture as scaled, composited over white: 16 pixels a cell (ByPicture), or one
     // pixel a cell.
     const QImage &scaled() const { return scaled_; }
@@ -103,16 +146,28 @@ public:
 
 private:
     QSize cells_;
+    bool complete_ = false;
+    bool forContrast_ = false;
     std::vector<Oklab> colours_;
+    std::vector<float> opacity_;
     std::vector<Oklab> blockMeans_;
     std::vector<float> scores_;
+    std::vector<float> lightScores_;
+    float lightnessLow_ = 0;
+    float lightnessHigh_ = 1;
     QImage scaled_;
 };
 
-// The cells for prepared under settings' matching, dithering and allowed slots (the
-// size is prepared's). ByPicture needs a picture prepared for it, with the same looks.
-// With no slot allowed every cell is EmptyCell.
+// The cells for prepared under settings' matching, dithering, contrast, background and
+// allowed slots (the size is prepared's; lightBackground is the caller's, in the picture
+// it prepared). ByPicture needs a picture prepared for it, autoContrast one prepared
+// forContrast (and no auto contrast, for the exact cells of before, one prepared
+// without), both with the same looks. With no slot allowed every cell is EmptyCell,
+// but for the background.
 CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, const ImportSettings &settings);
+// The same, given up within a row of cells once cancelled is set: then no cells.
+std::optional<CellArray> matchCells(const PreparedPicture &prepared, const SmileyLooks &looks,
+                                    const ImportSettings &settings, const std::atomic<bool> &cancelled);
 
-// Both steps at once.
+// Both steps at once, the light border cleared first when settings ask.
 CellArray pictureToCells(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings);

@@ -1,12 +1,17 @@
-// The import dialog's controls and its one worker: a change while the worker runs only
-// marks the running result stale; when it ends, the newest settings start at once.
+// The import dialog's controls and its workers: every change starts a worker at once and
+// cancels those still running; only the newest request's result is ever shown, and the
+// last one shown stays until then.
 #include "ui/PictureImportDialog.h"
 
+#include "import/PictureBackground.h"
 #include "import/PictureFile.h"
 #include "text/AnsiText.h"
+#include "ui/PicturePane.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,16 +29,9 @@ namespace {
 
 bool operator==(const ImportSettings &a, const ImportSettings &b)
 {
-    return a.cells == b.cells && a.matching == b.matching && a.dithering == b.dithering && a.allowed == b.allowed;
-}
-
-// The cells' picture fitted into the preview box: smoothed when smaller, pixels repeated
-// when larger, so a few cells stay crisp.
-QImage fitted(const QImage &picture, int box)
-{
-    const QSize size = picture.size().scaled(box, box, Qt::KeepAspectRatio);
-    return picture.scaled(size, Qt::IgnoreAspectRatio,
-                          size.width() < picture.width() ? Qt::SmoothTransformation : Qt::FastTransformation);
+    return a.cells == b.cells && a.matching == b.matching && a.dithering == b.dithering &&
+           a.autoContrast == b.autoContrast && a.background == b.background &&
+           a.lightBackground == b.lightBackground && a.allowed == b.allowed;
 }
 
 QSpinBox *cellCount(QWidget *parent, const char *name, int value)
@@ -45,41 +43,56 @@ QSpinBox *cellCount(QWidget *parent, const char *name, int value)
     return spin;
 }
 
+QCheckBox *checkBox(QWidget *parent, const QString &text, const char *name, bool checked)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
 } // namespace
 
 PictureImportDialog::PictureImportDialog(const QImage &picture, const TSmileyPalette &palette, QPoint topLeft,
-                                         QWidget *parent)
+                                         QWidget *parent, SmileyIndex currentSmiley)
     : QDialog(parent),
-      picture_(reducedForImport(picture)),
+      source_(std::make_shared<const ImportSource>(picture)),
       looks_(std::make_shared<const SmileyLooks>(cellPictures(palette))),
-      pictureSize_(picture.size())
+      topLeft_(topLeft)
 {
     setObjectName(QStringLiteral("pictureImport"));
     setWindowTitle(QStringLiteral("Картинка в смайлики"));
-    buildControls(palette);
-    const QSize size = defaultCellSize(pictureSize_, topLeft);
+    buildControls(palette, currentSmiley);
+    const QSize size = defaultCellSize(source_->size(), topLeft);
     width_->setValue(size.width());
     height_->setValue(size.height());
     connect(width_, &QSpinBox::valueChanged, this, &PictureImportDialog::widthChanged);
     connect(height_, &QSpinBox::valueChanged, this, &PictureImportDialog::heightChanged);
-    connect(&worker_, &QFutureWatcher<Result>::finished, this, &PictureImportDialog::updateFinished);
-    startUpdate();
+    settingsChanged();
 }
 
-void PictureImportDialog::buildControls(const TSmileyPalette &palette)
+PictureImportDialog::~PictureImportDialog()
+{
+    // The workers share nothing with the dialog; they need only stop soon.
+    for (const Running &running : running_)
+        running.cancelled->store(true);
+}
+
+void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyIndex currentSmiley)
 {
     auto *sizeBox = new QGroupBox(QStringLiteral("Размер в клетках"), this);
     width_ = cellCount(sizeBox, "width", 1);
     height_ = cellCount(sizeBox, "height", 1);
-    keepAspect_ = new QCheckBox(QStringLiteral("Сохранять пропорции"), sizeBox);
-    keepAspect_->setObjectName(QStringLiteral("keepAspect"));
-    keepAspect_->setChecked(true);
+    keepAspect_ = checkBox(sizeBox, QStringLiteral("Сохранять пропорции"), "keepAspect", true);
+    landing_ = new QLabel(sizeBox);
+    landing_->setObjectName(QStringLiteral("landing"));
     auto *sizeLayout = new QGridLayout(sizeBox);
     sizeLayout->addWidget(new QLabel(QStringLiteral("Ширина:"), sizeBox), 0, 0);
     sizeLayout->addWidget(width_, 0, 1);
     sizeLayout->addWidget(new QLabel(QStringLiteral("Высота:"), sizeBox), 1, 0);
     sizeLayout->addWidget(height_, 1, 1);
     sizeLayout->addWidget(keepAspect_, 2, 0, 1, 2);
+    sizeLayout->addWidget(landing_, 3, 0, 1, 2);
 
     auto *smileyBox = new QGroupBox(QStringLiteral("Смайлики"), this);
     auto *smileyLayout = new QGridLayout(smileyBox);
@@ -107,17 +120,32 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette)
     byColour_->setChecked(true);
     byPicture_ = new QRadioButton(QStringLiteral("По рисунку"), matchBox);
     byPicture_->setObjectName(QStringLiteral("byPicture"));
-    dithering_ = new QCheckBox(QStringLiteral("Рассеивать ошибку (дизеринг)"), matchBox);
-    dithering_->setObjectName(QStringLiteral("dithering"));
+    dithering_ = checkBox(matchBox, QStringLiteral("Рассеивать ошибку (дизеринг)"), "dithering", false);
+    autoContrast_ = checkBox(matchBox, QStringLiteral("Контраст: авто"), "autoContrast", true);
     auto *matchLayout = new QVBoxLayout(matchBox);
     matchLayout->addWidget(byColour_);
     matchLayout->addWidget(byPicture_);
     matchLayout->addWidget(dithering_);
+    matchLayout->addWidget(autoContrast_);
 
-    preview_ = new QLabel(this);
+    auto *backgroundBox = new QGroupBox(QStringLiteral("Фон"), this);
+    background_ = new QComboBox(backgroundBox);
+    background_->setObjectName(QStringLiteral("background"));
+    background_->setIconSize(QSize(CellPixels, CellPixels));
+    background_->addItem(QPixmap::fromImage(looks_->pictures()[EmptyCell]), QStringLiteral("пустая клетка"),
+                         EmptyCell);
+    for (int i = 0; i < SmileyCount; ++i)
+        background_->addItem(QPixmap::fromImage(looks_->pictures()[i]), AnsiText::toUnicode(palette.Code(i)), i);
+    background_->setCurrentIndex(background_->findData(defaultBackground(*looks_, currentSmiley)));
+    lightBackground_ = checkBox(backgroundBox, QStringLiteral("светлый фон"), "lightBackground", false);
+    auto *backgroundLayout = new QVBoxLayout(backgroundBox);
+    backgroundLayout->addWidget(background_);
+    backgroundLayout->addWidget(lightBackground_);
+
+    original_ = new PicturePane({SmallestPreview / 2, SmallestPreview / 2}, {320, 320}, this);
+    original_->setObjectName(QStringLiteral("original"));
+    preview_ = new PicturePane({SmallestPreview, SmallestPreview}, {480, 480}, this);
     preview_->setObjectName(QStringLiteral("preview"));
-    preview_->setFixedSize(PreviewBox, PreviewBox);
-    preview_->setAlignment(Qt::AlignCenter);
 
     auto *buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
@@ -131,24 +159,28 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette)
     settingsColumn->addWidget(sizeBox);
     settingsColumn->addWidget(smileyBox);
     settingsColumn->addWidget(matchBox);
+    settingsColumn->addWidget(backgroundBox);
     settingsColumn->addStretch();
     auto *columns = new QHBoxLayout;
     columns->addLayout(settingsColumn);
-    columns->addWidget(preview_, 0, Qt::AlignTop);
+    columns->addWidget(original_, 2);
+    columns->addWidget(preview_, 3);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addLayout(columns, 1);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setSizeGripEnabled(true);
 
     connect(byColour_, &QRadioButton::toggled, this, &PictureImportDialog::settingsChanged);
-    connect(dithering_, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
+    for (QCheckBox *box : {dithering_, autoContrast_, lightBackground_})
+        connect(box, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
+    connect(background_, &QComboBox::currentIndexChanged, this, &PictureImportDialog::settingsChanged);
 }
 
 void PictureImportDialog::widthChanged(int width)
 {
     if (keepAspect_->isChecked()) {
         const QSignalBlocker quiet(height_);
-        height_->setValue(keptAspect(pictureSize_, width, false));
+        height_->setValue(keptAspect(source_->size(), width, false));
     }
     settingsChanged();
 }
@@ -157,7 +189,7 @@ void PictureImportDialog::heightChanged(int height)
 {
     if (keepAspect_->isChecked()) {
         const QSignalBlocker quiet(width_);
-        width_->setValue(keptAspect(pictureSize_, height, true));
+        width_->setValue(keptAspect(source_->size(), height, true));
     }
     settingsChanged();
 }
@@ -168,6 +200,9 @@ ImportSettings PictureImportDialog::settings() const
     settings.cells = {width_->value(), height_->value()};
     settings.matching = byPicture_->isChecked() ? Matching::ByPicture : Matching::ByColour;
     settings.dithering = dithering_->isChecked();
+    settings.autoContrast = autoContrast_->isChecked();
+    settings.background = SmileyIndex(background_->currentData().toInt());
+    settings.lightBackground = lightBackground_->isChecked();
     for (int i = 0; i <= SmileyCount; ++i)
         settings.allowed[size_t(i)] = allowed_[size_t(i)]->isChecked();
     return settings;
@@ -178,41 +213,73 @@ CellArray PictureImportDialog::cells() const
     const ImportSettings now = settings();
     if (shown_ && shown_->settings == now)
         return shown_->preview.cells;
-    return previewImport(picture_, *looks_, now, lastPrepared_).cells;
+    return previewImport(*source_, *looks_, now, lastPrepared_)->cells;
+}
+
+QString PictureImportDialog::landingText(QPoint topLeft, QSize cells)
+{
+    const QPoint last(std::min(topLeft.x() + cells.width(), GridSize) - 1,
+                      std::min(topLeft.y() + cells.height(), GridSize) - 1);
+    return QStringLiteral("в клетки (%1, %2) – (%3, %4)").arg(topLeft.x()).arg(topLeft.y()).arg(last.x()).arg(last.y());
 }
 
 void PictureImportDialog::settingsChanged()
 {
     const ImportSettings now = settings();
     ok_->setEnabled(std::find(now.allowed.begin(), now.allowed.end(), true) != now.allowed.end());
-    if (worker_.isRunning())
-        changedMeanwhile_ = true;
-    else
-        startUpdate();
+    landing_->setText(QStringLiteral("Ляжет ") + landingText(topLeft_, now.cells));
+    request();
 }
 
-void PictureImportDialog::startUpdate()
+void PictureImportDialog::request()
 {
-    changedMeanwhile_ = false;
-    // Copies only: the worker shares nothing with the dialog that could change under it.
-    worker_.setFuture(QtConcurrent::run([picture = picture_, looks = looks_, settings = settings(),
-                                         last = lastPrepared_]() {
-        Result result{previewImport(picture, *looks, settings, last), settings, {}};
-        result.shown = fitted(result.preview.picture, PreviewBox);
+    for (const Running &running : running_)
+        running.cancelled->store(true);
+    const quint64 number = ++requested_;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    running_.push_back({number, cancelled});
+    // Copies and shared read-only parts only: nothing the dialog changes reaches the worker.
+    auto *watcher = new QFutureWatcher<std::optional<Result>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number] {
+        watcher->deleteLater();
+        finished(number, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([source = source_, looks = looks_, settings = settings(),
+                                          last = lastPrepared_, box = preview_->size(),
+                                          originalBox = original_->picture().isNull() ? original_->size() : QSize(),
+                                          cancelled]() -> std::optional<Result> {
+        if (cancelled->load())
+            return std::nullopt;
+        std::optional<ImportPreview> preview = previewImport(*source, *looks, settings, last, cancelled.get());
+        if (!preview)
+            return std::nullopt;
+        Result result{std::move(*preview), settings, {}, {}, {}};
+        result.fitted = PicturePane::fitted(result.preview.picture, box);
+        if (originalBox.isValid()) {
+            result.original = source->reduced();
+            result.originalFitted = PicturePane::fitted(result.original, originalBox);
+        }
         return result;
     }));
 }
 
-void PictureImportDialog::updateFinished()
+void PictureImportDialog::finished(quint64 number, std::optional<Result> result)
 {
-    Result result = worker_.result();
-    lastPrepared_ = result.preview.prepared;
-    if (changedMeanwhile_) {
-        startUpdate(); // the result is stale: never shown
+    running_.erase(std::remove_if(running_.begin(), running_.end(),
+                                  [number](const Running &running) { return running.number == number; }),
+                   running_.end());
+    if (!result)
         return;
+    if (number > lastPreparedNumber_) {
+        lastPrepared_ = result->preview.prepared;
+        lastPreparedNumber_ = number;
     }
-    preview_->setPixmap(QPixmap::fromImage(result.shown));
-    const QSize cells = result.settings.cells;
+    if (number != requested_)
+        return; // settings changed meanwhile: never shown
+    if (original_->picture().isNull() && !result->original.isNull())
+        original_->setPicture(result->original, result->originalFitted);
+    preview_->setPicture(result->preview.picture, result->fitted);
+    const QSize cells = result->settings.cells;
     shown_ = std::move(result);
     emit previewShown(cells);
 }

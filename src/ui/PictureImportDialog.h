@@ -1,20 +1,23 @@
-// The dialog that turns a picture into cells: size, smileys allowed, matching and
-// dithering, with a preview computed off the GUI thread as the settings change.
+// The dialog that turns a picture into cells: size, smileys allowed, matching, dithering,
+// contrast and background, with the original beside a preview computed off the GUI
+// thread as the settings change.
 #pragma once
 
 #include "import/ImportPreview.h"
 #include "model/SmileyPalette.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QPoint>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class QButtonGroup;
+class PicturePane;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -25,40 +28,51 @@ class PictureImportDialog : public QDialog {
 
 public:
     // picture as read (not null); the palette's pictures and codes are taken as they are
-    // now; topLeft is the grid cell the cells will start at, for the starting size.
+    // now; topLeft is the grid cell the cells will start at, for the starting size and
+    // the landing shown; currentSmiley starts "Фон" when it is light (else the empty cell).
     PictureImportDialog(const QImage &picture, const TSmileyPalette &palette, QPoint topLeft,
-                        QWidget *parent = nullptr);
+                        QWidget *parent = nullptr, SmileyIndex currentSmiley = EmptyCell);
+    ~PictureImportDialog() override;
 
     // The settings the controls show.
     ImportSettings settings() const;
     // The cells for those settings: the preview's when it is current, else computed now.
     CellArray cells() const;
 
-    // The largest the preview shows: the cells' picture fitted into this box.
-    static constexpr int PreviewBox = 320;
+    // Where cells of size land from topLeft, clipped to the grid: "в клетки (x, y) – (x2, y2)".
+    static QString landingText(QPoint topLeft, QSize cells);
+
+    // The least the preview may be: six pixels a cell at 40 columns.
+    static constexpr int SmallestPreview = 6 * 40;
 
 signals:
-    // A preview for the settings of that moment is shown (results for settings changed
-    // meanwhile are dropped, not shown).
+    // The preview for the settings of that moment is shown. Results for settings
+    // changed meanwhile are dropped, never shown.
     void previewShown(QSize cells);
 
 private:
     struct Result {
         ImportPreview preview;
         ImportSettings settings;
-        QImage shown;
+        QImage fitted;   // the cells' picture fitted to the preview as it was asked for
+        QImage original; // the picture as reduced, for the pane beside, until it has it
+        QImage originalFitted;
+    };
+    struct Running {
+        quint64 number;
+        std::shared_ptr<std::atomic<bool>> cancelled;
     };
 
-    void buildControls(const TSmileyPalette &palette);
+    void buildControls(const TSmileyPalette &palette, SmileyIndex currentSmiley);
     void widthChanged(int width);
     void heightChanged(int height);
     void settingsChanged();
-    void startUpdate();
-    void updateFinished();
+    void request();
+    void finished(quint64 number, std::optional<Result> result);
 
-    QImage picture_; // reduced once, read by the workers
+    std::shared_ptr<const ImportSource> source_;
     std::shared_ptr<const SmileyLooks> looks_;
-    QSize pictureSize_;
+    QPoint topLeft_;
 
     QSpinBox *width_ = nullptr;
     QSpinBox *height_ = nullptr;
@@ -67,11 +81,18 @@ private:
     QRadioButton *byColour_ = nullptr;
     QRadioButton *byPicture_ = nullptr;
     QCheckBox *dithering_ = nullptr;
-    QLabel *preview_ = nullptr;
+    QCheckBox *autoContrast_ = nullptr;
+    QComboBox *background_ = nullptr;
+    QCheckBox *lightBackground_ = nullptr;
+    QLabel *landing_ = nullptr;
+    PicturePane *original_ = nullptr;
+    PicturePane *preview_ = nullptr;
     QPushButton *ok_ = nullptr;
 
-    QFutureWatcher<Result> worker_;
-    bool changedMeanwhile_ = false;
-    std::shared_ptr<const PreparedPicture> lastPrepared_;
+    // Requests still working, oldest first; each newer one cancels them.
+    std::vector<Running> running_;
+    quint64 requested_ = 0;
+    PreparedFor lastPrepared_;
+    quint64 lastPreparedNumber_ = 0;
     std::optional<Result> shown_;
 };
