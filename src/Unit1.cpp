@@ -1,5 +1,6 @@
-// TfrmMain: lays out the window, owns the editor and the palette, and delegates every event.
+// TfrmMain: lays out the window and its palette, owns the state, and starts and ends the run.
 #include "Unit1.h"
+#include "Unit1_Guard.h"
 
 #include "import/DrawingPicture.h"
 #include "import/PictureCells.h"
@@ -13,9 +14,11 @@
 #include "text/AnsiText.h"
 #include "text/LengthTexts.h"
 #include "text/SmileSource.h"
+#include "ui/CodesDialog.h"
 #include "ui/PictureImportDialog.h"
 #include "view/GridView.h"
 #include "view/OverviewWidget.h"
+#include "view/SideWindows.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -126,6 +129,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     buildProjectGroups();
     buildInfo();
     buildMenus();
+    buildSideWindows();
     buildStatusBar();
     connectHandlers();
     addGridKeys();
@@ -151,8 +155,11 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     editor_.addListener(this);
     editor_.addListener(&textLength_);
     Palette.addListener(&textLength_);
+    editor_.addListener(&warnings_);
+    Palette.addListener(&warnings_);
     FormCreate();
     textLength_.everythingChanged();
+    warnings_.everythingChanged();
     setTextLimit(QSettings().value(QStringLiteral("textLimit"), 0).toLongLong());
     followChanges();
     connect(&session_.recovery(), &DrawingRecovery::writeFailed, this, &TfrmMain::say);
@@ -173,13 +180,11 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
             manager.cancel();
         manager.release();
     });
-    if (QSettings().value(QStringLiteral("overview/shown"), false).toBool())
-        QMetaObject::invokeMethod(this, [this] { ui_.actOverview->trigger(); }, Qt::QueuedConnection);
     showCurrentSmiley();
     updateEditActions();
 }
 
-// The overview listens to the drawing and the palette, which go before Qt deletes the
+// The side windows listen to the drawing and the palette, which go before Qt deletes the
 // window's children.
 TfrmMain::~TfrmMain()
 {
@@ -187,7 +192,7 @@ TfrmMain::~TfrmMain()
     // removed when the drawing was saved or undone back to the saved one.
     if (followPending_)
         followChanges();
-    delete overview_;
+    sideWindows_->destroyAll();
 }
 
 QFont TfrmMain::defaultFont()
@@ -289,337 +294,9 @@ void TfrmMain::connectHandlers()
     connect(ui_.cmdSaveCfg, &QPushButton::clicked, this, &TfrmMain::cmdSaveCfgClick);
 }
 
-namespace {
-
-// The platform's keys for a standard command, with the one users expect everywhere first.
-QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const QList<QKeySequence> &expected)
-{
-    QList<QKeySequence> keys = expected;
-    for (const QKeySequence &key : QKeySequence::keyBindings(command))
-        if (!keys.contains(key))
-            keys << key;
-    return keys;
-}
-
-} // namespace
-
-// The menu bar: every command with its keys, which work in the whole window while the
-// grid keeps its own keys (the arrows, Home, End, Page Up and Down, with or without Shift).
-void TfrmMain::buildMenus()
-{
-    ui_.MenuBar = new QMenuBar(this);
-    ui_.MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    const auto item = [this](QMenu *menu, const QString &text, const QList<QKeySequence> &keys, auto handler) {
-        QAction *action = menu->addAction(text);
-        action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, [this, handler] { command(handler); });
-        return action;
-    };
-    QMenu *file = ui_.MenuBar->addMenu(QStringLiteral("Файл"));
-    item(file, QStringLiteral("Новый"), keysFor(QKeySequence::New, {Qt::CTRL | Qt::Key_N}), &TfrmMain::cmdNewClick);
-    item(file, QStringLiteral("Загрузить…"), keysFor(QKeySequence::Open, {Qt::CTRL | Qt::Key_O}),
-         &TfrmMain::cmdLoadClick);
-    item(file, QStringLiteral("Сохранить"), keysFor(QKeySequence::Save, {Qt::CTRL | Qt::Key_S}),
-         &TfrmMain::quickSaveClick);
-    item(file, QStringLiteral("Сохранить как…"), {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, &TfrmMain::saveAsClick);
-    ui_.mnuRecent = file->addMenu(QStringLiteral("Последние"));
-    connect(ui_.mnuRecent, &QMenu::aboutToShow, this, &TfrmMain::rebuildRecent);
-    file->addSeparator();
-    item(file, QStringLiteral("Картинка в смайлики…"), {Qt::CTRL | Qt::Key_I}, &TfrmMain::importPictureClick);
-    item(file, QStringLiteral("Экспорт картинки…"), {Qt::CTRL | Qt::Key_E}, &TfrmMain::exportPictureClick);
-    file->addSeparator();
-    item(file, QStringLiteral("Выход"), keysFor(QKeySequence::Quit, {Qt::CTRL | Qt::Key_Q}), [this] { close(); });
-
-    QMenu *edit = ui_.MenuBar->addMenu(QStringLiteral("Правка"));
-    ui_.actUndo = item(edit, QStringLiteral("Отменить"), keysFor(QKeySequence::Undo, {Qt::CTRL | Qt::Key_Z}),
-                       &TfrmMain::undoClick);
-    ui_.actRedo = item(edit, QStringLiteral("Повторить"),
-                       keysFor(QKeySequence::Redo, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}),
-                       &TfrmMain::redoClick);
-    edit->addSeparator();
-    item(edit, QStringLiteral("Вырезать"), keysFor(QKeySequence::Cut, {Qt::CTRL | Qt::Key_X}), &TfrmMain::cutClick);
-    item(edit, QStringLiteral("Копировать"), keysFor(QKeySequence::Copy, {Qt::CTRL | Qt::Key_C}),
-         &TfrmMain::copyClick);
-    item(edit, QStringLiteral("Вставить"), keysFor(QKeySequence::Paste, {Qt::CTRL | Qt::Key_V}),
-         &TfrmMain::pasteClick);
-    item(edit, QStringLiteral("Удалить"), {Qt::Key_Delete, Qt::Key_Backspace}, &TfrmMain::deleteClick);
-    item(edit, QStringLiteral("Выделить всё"), keysFor(QKeySequence::SelectAll, {Qt::CTRL | Qt::Key_A}),
-         &TfrmMain::selectAllClick);
-    edit->addSeparator();
-    item(edit, QStringLiteral("Отразить по горизонтали"), {Qt::SHIFT | Qt::Key_H},
-         [this] { mirrorClick(Qt::Horizontal); });
-    item(edit, QStringLiteral("Отразить по вертикали"), {Qt::SHIFT | Qt::Key_V}, [this] { mirrorClick(Qt::Vertical); });
-    item(edit, QStringLiteral("Повернуть на 90°"), {Qt::CTRL | Qt::Key_R}, &TfrmMain::turnClick);
-    edit->addSeparator();
-    item(edit, QStringLiteral("Копировать часть"), {Qt::CTRL | Qt::SHIFT | Qt::Key_C}, &TfrmMain::copyPartClick);
-    item(edit, QStringLiteral("Копировать картинку"), {}, &TfrmMain::copyPictureClick);
-
-    QMenu *viewMenu = ui_.MenuBar->addMenu(QStringLiteral("Вид"));
-    ui_.actOverview = viewMenu->addAction(QStringLiteral("Обзор"));
-    ui_.actOverview->setShortcut(Qt::CTRL | Qt::Key_M);
-    ui_.actOverview->setCheckable(true);
-    connect(ui_.actOverview, &QAction::toggled, this, &TfrmMain::overviewClick);
-
-    QMenu *toolsMenu = ui_.MenuBar->addMenu(QStringLiteral("Инструменты"));
-    auto *group = new QActionGroup(this);
-    for (size_t i = 0; i < toolList().size(); ++i) {
-        QAction *action = item(toolsMenu, toolList()[i].name, {toolList()[i].key}, [this, i] { toolClick(int(i)); });
-        action->setCheckable(true);
-        action->setChecked(i == 0);
-        group->addAction(action);
-        ui_.actTools.push_back(action);
-    }
-
-    // Escape is no menu item: it cancels a drag, or drops the selection.
-    auto *escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    connect(escape, &QAction::triggered, this, &TfrmMain::escapeClick);
-    addAction(escape);
-
-    QMenu *help = ui_.MenuBar->addMenu(QStringLiteral("Справка"));
-    item(help, QStringLiteral("О программе"), {}, &TfrmMain::aboutClick);
-    item(help, QStringLiteral("О Qt"), {}, [this] { QMessageBox::aboutQt(this); });
-
-    const std::pair<QPushButton *, QKeySequence> buttonKeys[] = {
-        {ui_.cmdNew, Qt::CTRL | Qt::Key_N}, {ui_.cmdSave, Qt::CTRL | Qt::Key_S}, {ui_.cmdLoad, Qt::CTRL | Qt::Key_O}};
-    for (const auto &[b, key] : buttonKeys)
-        b->setToolTip(QStringLiteral("%1 (%2)").arg(b->text(), key.toString(QKeySequence::NativeText)));
-}
-
-void TfrmMain::buildStatusBar()
-{
-    ui_.StatusBar = new QStatusBar(this);
-    ui_.StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    ui_.StatusBar->setSizeGripEnabled(false);
-    ui_.lblTool = new QLabel(tools_.currentName(), ui_.StatusBar);
-    ui_.lblTool->setObjectName(QStringLiteral("lblTool"));
-    ui_.lblSmiley = new QLabel(ui_.StatusBar);
-    ui_.lblSmiley->setObjectName(QStringLiteral("lblSmiley"));
-    ui_.lblSize = new QLabel(ui_.StatusBar);
-    ui_.lblSize->setObjectName(QStringLiteral("lblSize"));
-    ui_.lblCell = new QLabel(ui_.StatusBar);
-    ui_.lblCell->setObjectName(QStringLiteral("lblCell"));
-    ui_.lblCell->setMinimumWidth(48);
-    ui_.lblFile = new QLabel(ui_.StatusBar);
-    ui_.lblFile->setObjectName(QStringLiteral("lblFile"));
-    ui_.lblLength = new QLabel(ui_.StatusBar);
-    ui_.lblLength->setObjectName(QStringLiteral("lblLength"));
-    ui_.cbLimit = new QComboBox(ui_.StatusBar);
-    ui_.cbLimit->setObjectName(QStringLiteral("cbLimit"));
-    ui_.cbLimit->setEditable(true);
-    ui_.cbLimit->setInsertPolicy(QComboBox::NoInsert);
-    ui_.cbLimit->setToolTip(QStringLiteral("Предел длины текста"));
-    ui_.cbLimit->addItems({QStringLiteral("нет"), QStringLiteral("2 000"), QStringLiteral("4 000"),
-                           QStringLiteral("10 000")});
-    ui_.cbLimit->setFocusPolicy(Qt::ClickFocus);
-    const auto limitChosen = [this] {
-        QString text = ui_.cbLimit->currentText();
-        text.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
-        bool ok = false;
-        const qint64 limit = text.toLongLong(&ok);
-        setTextLimit(ok && limit > 0 ? limit : 0);
-        ui_.StringGrid->setFocus();
-    };
-    connect(ui_.cbLimit, &QComboBox::activated, this, limitChosen);
-    connect(ui_.cbLimit->lineEdit(), &QLineEdit::editingFinished, this, limitChosen);
-    ui_.StatusBar->addPermanentWidget(ui_.lblFile);
-    ui_.StatusBar->addPermanentWidget(ui_.lblLength);
-    ui_.StatusBar->addPermanentWidget(ui_.cbLimit);
-    ui_.StatusBar->addPermanentWidget(ui_.lblSmiley);
-    ui_.StatusBar->addPermanentWidget(ui_.lblTool);
-    ui_.StatusBar->addPermanentWidget(ui_.lblSize);
-    ui_.StatusBar->addPermanentWidget(ui_.lblCell);
-}
-
-// Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
-// step through the smileys, the digits pick one.
-void TfrmMain::addGridKeys()
-{
-    const auto key = [this](const QKeySequence &sequence, auto &&handler) {
-        auto *action = new QAction(ui_.StringGrid);
-        action->setShortcut(sequence);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, handler);
-        ui_.StringGrid->addAction(action);
-    };
-    key(Qt::Key_Space, &TfrmMain::applyToolClick);
-    key(Qt::Key_BracketLeft, [this] { stepSmiley(-1); });
-    key(Qt::Key_BracketRight, [this] { stepSmiley(1); });
-    for (int digit = 0; digit <= 9; ++digit)
-        key(Qt::Key_0 + digit, [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : digit - 1); }); });
-}
-
-template <class Handler>
-void TfrmMain::command(Handler handler)
-{
-    ui_.StatusBar->clearMessage();
-    if constexpr (std::is_member_function_pointer_v<Handler>)
-        (this->*handler)();
-    else
-        handler();
-}
-
-template <class Action>
-void TfrmMain::guard(Action &&action)
-{
-    try {
-        action();
-    } catch (const FileError &e) {
-        prompts_->showError(this, e.text());
-    } catch (const std::exception &e) {
-        prompts_->showError(this, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        prompts_->showError(this, QStringLiteral("Unknown error"));
-    }
-    updateEditActions();
-}
-
-// The undo and redo items are greyed at once (their keys must work right after a
-// change); the recovery copy's snapshot and the status bar follow once the events of
-// this moment are handled: a stroke of many moves costs one of each per pass of the
-// event loop, and no change of the drawing waits for them.
-void TfrmMain::updateEditActions()
-{
-    if (!ui_.actUndo)
-        return;
-    ui_.actUndo->setEnabled(editor_.canUndo());
-    ui_.actRedo->setEnabled(editor_.canRedo());
-    if (followPending_ || changesSeen_ == drawingChanges_)
-        return;
-    followPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { followChanges(); }, Qt::QueuedConnection);
-}
-
-void TfrmMain::followChanges()
-{
-    followPending_ = false;
-    if (changesSeen_ == drawingChanges_)
-        return;
-    changesSeen_ = drawingChanges_;
-    session_.followChanges();
-    showLength();
-    showFile();
-}
-
-void TfrmMain::showLength()
-{
-    const qint64 length = textLength_.length();
-    QString text = LengthTexts::textLength(length);
-    const bool over = limit_ > 0 && length > limit_;
-    if (over)
-        text += QLatin1Char(' ') + LengthTexts::overLimit(length - limit_);
-    ui_.lblLength->setText(text);
-    if (over != (ui_.lblLength->foregroundRole() == QPalette::BrightText)) {
-        QPalette colours = ui_.lblLength->palette();
-        colours.setColor(QPalette::BrightText, Qt::red);
-        ui_.lblLength->setPalette(colours);
-        ui_.lblLength->setForegroundRole(over ? QPalette::BrightText : QPalette::WindowText);
-    }
-    view_->markRow(over ? textLength_.firstRowOver(limit_) : -1);
-}
-
-void TfrmMain::showFile()
-{
-    ui_.lblFile->setText(session_.fileLabel());
-    ui_.lblFile->setToolTip(session_.currentFile());
-}
-
-void TfrmMain::setTextLimit(qint64 limit)
-{
-    limit_ = std::max<qint64>(0, limit);
-    QSettings settings;
-    if (settings.value(QStringLiteral("textLimit"), 0).toLongLong() != limit_)
-        settings.setValue(QStringLiteral("textLimit"), limit_);
-    ui_.cbLimit->setEditText(limit_ > 0 ? LengthTexts::grouped(limit_) : QStringLiteral("нет"));
-    parts_.restart();
-    showLength();
-}
-
-void TfrmMain::rebuildRecent()
-{
-    ui_.mnuRecent->clear();
-    for (const QString &name : DrawingSession::recentFiles()) {
-        QAction *open = ui_.mnuRecent->addAction(QDir::toNativeSeparators(name));
-        connect(open, &QAction::triggered, this, [this, name] {
-            ui_.StatusBar->clearMessage();
-            if (!QFileInfo::exists(name))
-                DrawingSession::forgetRecent(name);
-            openProject(name);
-        });
-    }
-}
-
 void TfrmMain::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), SkyBlue);
-}
-
-// Over an unsaved drawing the close waits for the answer; when it is not to close,
-// nothing is saved at all, not even the configuration.
-void TfrmMain::closeEvent(QCloseEvent *event)
-{
-    if (unattended_) {
-        event->accept();
-        return;
-    }
-    if (!mayClose()) {
-        event->ignore();
-        return;
-    }
-    closing_ = true;
-    session_.closed();
-    FormClose();
-    saveOverviewPlace();
-    event->accept();
-}
-
-void TfrmMain::closeUnattended()
-{
-    if (unattended_)
-        return;
-    unattended_ = true;
-    closing_ = true;
-    session_.closeUnattended();
-    FormClose();
-    saveOverviewPlace();
-    close();
-    // Also out of any dialog's own loop.
-    QCoreApplication::exit(0);
-}
-
-void TfrmMain::offerRecovery()
-{
-    guard([&] { session_.offerRecovery(); });
-}
-
-void TfrmMain::start(const QString &fileName)
-{
-    offerRecovery();
-    if (!fileName.isEmpty())
-        openProject(fileName);
-}
-
-bool TfrmMain::mayClose()
-{
-    bool may = false;
-    guard([&] { may = session_.mayDiscard(); });
-    return may;
-}
-
-// ---- Start-up and close ----
-
-void TfrmMain::FormCreate()
-{
-    guard([&] {
-        editor_.unrecordedGrid().ClearGrid();
-        Palette.SelectSmiley(EmptyCell);
-        cmdLoadCfgClick();
-    });
-}
-
-void TfrmMain::FormClose()
-{
-    guard([&] { cmdSaveCfgClick(); });
 }
 
 // ---- The palette ----
@@ -643,6 +320,14 @@ void TfrmMain::SelectSmiley(SmileyIndex i)
 {
     Palette.SelectSmiley(i);
     ui_.Cur->setPicture(Palette.CurrentPicture(), false);
+}
+
+void TfrmMain::codesClick()
+{
+    guard([&] {
+        CodesDialog dialog(Palette, this);
+        dialog.exec();
+    });
 }
 
 void TfrmMain::EditCode(int i)
@@ -670,189 +355,6 @@ void TfrmMain::showSlot(int i)
     ui_.img[i]->setAccessibleDescription(code);
 }
 
-// ---- The grid view and the tools ----
-
-ToolInput TfrmMain::toolInput(QPoint viewCell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const
-{
-    ToolInput in;
-    in.cell = view_->gridCell(viewCell);
-    in.button = button;
-    in.modifiers = modifiers;
-    in.selection = view_->selection();
-    in.anchor = view_->selectionAnchor();
-    in.current = view_->selectionCurrent();
-    const ViewOrigin at = view_->origin();
-    in.view = QRect(at.column, at.row, ViewCells, ViewCells);
-    in.smiley = Palette.CurrentSmiley();
-    return in;
-}
-
-void TfrmMain::showPreview()
-{
-    view_->markCells(tools_.preview());
-    const std::optional<QSize> size = tools_.dragSize();
-    ui_.lblSize->setText(size ? QStringLiteral("%1 × %2").arg(size->width()).arg(size->height()) : QString());
-}
-
-void TfrmMain::StringGridMouseDown(Qt::MouseButton button, QPoint cell)
-{
-    guard([&] {
-        ui_.StatusBar->clearMessage();
-        ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
-        tools_.press(toolInput(cell, button, ui_.StringGrid->pressModifiers()));
-        showPreview();
-    });
-}
-
-void TfrmMain::StringGridMouseMove(QPoint cell, Qt::MouseButtons buttons)
-{
-    guard([&] {
-        const QPoint at = view_->gridCell(cell);
-        ui_.lblCell->setText(QRect(0, 0, ViewCells, ViewCells).contains(cell) && inGrid(at)
-                                 ? QStringLiteral("%1, %2").arg(at.x()).arg(at.y())
-                                 : QString());
-        if (!tools_.dragging() || !(buttons & tools_.dragButton()))
-            return;
-        tools_.move(toolInput(cell, tools_.dragButton()));
-        showPreview();
-    });
-}
-
-// The release of any button: with the rectangle, a stamp of the selection (a right click
-// stamps it again); the other tools finish what their press began.
-void TfrmMain::StringGridMouseUp(Qt::MouseButton button, QPoint cell)
-{
-    guard([&] {
-        tools_.release(toolInput(cell, button));
-        showPreview();
-    });
-}
-
-void TfrmMain::escapeClick()
-{
-    guard([&] {
-        if (tools_.cancelDrag()) {
-            ui_.StringGrid->endDrag();
-            showPreview();
-        } else {
-            selection_.clear();
-        }
-    });
-}
-
-void TfrmMain::applyToolClick()
-{
-    guard([&] { tools_.applyToSelection(toolInput(ui_.StringGrid->focusCell(), Qt::LeftButton)); });
-}
-
-void TfrmMain::toolClick(int i)
-{
-    guard([&] {
-        if (tools_.cancelDrag())
-            ui_.StringGrid->endDrag();
-        tools_.choose(i);
-        ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
-        ui_.actTools[size_t(i)]->setChecked(true);
-        ui_.lblTool->setText(tools_.currentName());
-        showPreview();
-    });
-}
-
-QRect TfrmMain::commandCells() const
-{
-    if (tools_.currentId() == ToolId::Rectangle || selection_.isEmpty())
-        return view_->selection() & wholeGrid();
-    return selection_.rect();
-}
-
-void TfrmMain::applyBlockEdit(const BlockEdit &edit)
-{
-    const bool ownSelection = commandCells() == selection_.rect() && !selection_.isEmpty();
-    editor_.writeCells(edit.writes);
-    if (ownSelection)
-        selection_.select(edit.landed);
-}
-
-void TfrmMain::selectAllClick()
-{
-    guard([&] {
-        toolClick(toolIndex(ToolId::Selection));
-        selection_.select(wholeGrid());
-    });
-}
-
-void TfrmMain::deleteClick()
-{
-    guard([&] { editor_.StampSelection(commandCells(), EmptyCell); });
-}
-
-void TfrmMain::mirrorClick(Qt::Orientation orientation)
-{
-    guard([&] { applyBlockEdit(mirroredBlock(editor_.grid(), commandCells(), orientation)); });
-}
-
-void TfrmMain::turnClick()
-{
-    guard([&] { applyBlockEdit(turnedBlock(editor_.grid(), commandCells())); });
-}
-
-void TfrmMain::say(const QString &message)
-{
-    ui_.StatusBar->showMessage(message);
-}
-
-// The sixteen smileys, then the eraser, round and round.
-void TfrmMain::stepSmiley(int step)
-{
-    guard([&] { SelectSmiley((Palette.CurrentSmiley() + step + SmileyCount + 1) % (SmileyCount + 1)); });
-}
-
-void TfrmMain::TimerTimer()
-{
-    guard([&] { view_->tick(); });
-}
-
-void TfrmMain::sbVerChange()
-{
-    guard([&] {
-        view_->BlankView();
-        showSelection();
-    });
-}
-
-void TfrmMain::sbHorChange()
-{
-    guard([&] {
-        view_->BlankView();
-        showSelection();
-    });
-}
-
-void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
-{
-    editor_.load(cells);
-}
-
-void TfrmMain::cmdNewClick()
-{
-    guard([&] {
-        // An empty drawing stays as it is: no step, but the view is refreshed.
-        if (!session_.newDrawing())
-            view_->refresh();
-        SelectSmiley(EmptyCell);
-    });
-}
-
-void TfrmMain::undoClick()
-{
-    guard([&] { editor_.undo(); });
-}
-
-void TfrmMain::redoClick()
-{
-    guard([&] { editor_.redo(); });
-}
-
 void TfrmMain::aboutClick()
 {
     QMessageBox::about(this, QStringLiteral("О программе"),
@@ -866,308 +368,3 @@ void TfrmMain::Image1Click()
     guard([&] { QDesktopServices::openUrl(QUrl(QLatin1String(MakersAddress))); });
 }
 
-// ---- What the palette reports ----
-
-void TfrmMain::pictureChanged(int i)
-{
-    showSlot(i);
-}
-
-void TfrmMain::codeChanged(int i)
-{
-    showSlot(i);
-    parts_.restart();
-    ++drawingChanges_;
-    if (i == Palette.CurrentSmiley())
-        showCurrentSmiley();
-}
-
-// Every change of the drawing starts the parts again and is followed, after the event,
-// by the status bar and the recovery copy.
-void TfrmMain::cellsChanged(const CellsChange &)
-{
-    parts_.restart();
-    ++drawingChanges_;
-}
-
-void TfrmMain::cellsReplaced()
-{
-    parts_.restart();
-    ++drawingChanges_;
-}
-
-// "Текущий:" shows a copy of the picture as it is now: a picture replaced later leaves it.
-void TfrmMain::currentSmileyChanged(int)
-{
-    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
-    showCurrentSmiley();
-}
-
-void TfrmMain::selectionChanged(QRect, QRect)
-{
-    showSelection();
-}
-
-void TfrmMain::showSelection()
-{
-    const ViewOrigin at = view_->origin();
-    ui_.StringGrid->setOutline(selection_.rect().translated(-at.column, -at.row));
-}
-
-void TfrmMain::showCurrentSmiley()
-{
-    const SmileyIndex current = Palette.CurrentSmiley();
-    for (int i = 0; i < SmileyCount; ++i)
-        ui_.img[i]->setFramed(i == current);
-    ui_.Zero->setFramed(current == EmptyCell);
-    const QString text = isSmiley(current) ? QStringLiteral("%1: %2").arg(current + 1).arg(AnsiText::toUnicode(Palette.Code(current)))
-                                           : QStringLiteral("Ластик");
-    ui_.lblSmiley->setText(ui_.lblSmiley->fontMetrics().elidedText(text, Qt::ElideRight, 120));
-    ui_.lblSmiley->setToolTip(text);
-}
-
-// ---- Project file ----
-
-void TfrmMain::cmdSaveClick()
-{
-    guard([&] { session_.saveAs(); });
-}
-
-void TfrmMain::cmdLoadClick()
-{
-    guard([&] { session_.load(); });
-}
-
-void TfrmMain::openProject(const QString &name)
-{
-    guard([&] { session_.open(name); });
-}
-
-void TfrmMain::quickSaveClick()
-{
-    guard([&] { session_.save(); });
-}
-
-void TfrmMain::saveAsClick()
-{
-    guard([&] { session_.saveAs(); });
-}
-
-namespace {
-
-// The project file a drag carries: a single local file named *.pmp (in any case, as
-// the file type matches it), or an empty name for anything else.
-QString draggedProject(const QMimeData *data)
-{
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
-        return QString();
-    const QString name = urls.constFirst().toLocalFile();
-    return QFileInfo(name).suffix().compare(QLatin1String("pmp"), Qt::CaseInsensitive) == 0 ? name : QString();
-}
-
-} // namespace
-
-void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!draggedProject(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TfrmMain::dropEvent(QDropEvent *event)
-{
-    const QString name = draggedProject(event->mimeData());
-    if (name.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // After the drop has ended: the file manager is not kept waiting on an error box.
-    QMetaObject::invokeMethod(this, [this, name] { openProject(name); }, Qt::QueuedConnection);
-}
-
-// ---- Smile source export ----
-
-void TfrmMain::cmdTXTClick()
-{
-    guard([&] {
-        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
-        const FileDialogOptions options{QStringLiteral("Save smile source..."), QStringLiteral("Text file (*.txt)"),
-                                        QStringLiteral("txt")};
-        const auto name = prompts_->saveFileName(this, options, session_.dialogStart(FileDialog::Text));
-        if (!name)
-            return;
-        session_.chose(FileDialog::Text, *name);
-        writeSmileSource(*name, smileSource_);
-        say(QStringLiteral("Записано: ") + QFileInfo(*name).fileName());
-    });
-}
-
-void TfrmMain::cmdBufferClick()
-{
-    guard([&] {
-        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
-        // An empty text replaces the clipboard too, so nothing stale is pasted as the drawing.
-        const QString text = AnsiText::toUnicode(smileSource_);
-        QGuiApplication::clipboard()->setText(text);
-        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), "знак", "знака", "знаков"));
-    });
-}
-
-// ---- Configuration ----
-
-void TfrmMain::cmdLoadCfgClick()
-{
-    guard([&] { configStore_.load(ConfigRecord, Palette); });
-}
-
-void TfrmMain::cmdSaveCfgClick()
-{
-    guard([&] { configStore_.save(ConfigRecord, Palette); });
-}
-
-// ---- The clipboard ----
-
-// The selected grid cells, as the smile source of exactly that rectangle for any other
-// program, and as the exact cells for a paste here.
-void TfrmMain::copyClick()
-{
-    guard([&] {
-        CopiedCells copied = copyOfCells(editor_.grid(), Palette, commandCells());
-        QGuiApplication::clipboard()->setMimeData(copied.data.release());
-        say(copied.message);
-    });
-}
-
-void TfrmMain::cutClick()
-{
-    guard([&] {
-        const QRect cells = commandCells();
-        copyClick();
-        editor_.StampSelection(cells, EmptyCell);
-    });
-}
-
-// What the clipboard holds lands with its top-left on the selection's, clipped at the
-// grid's edges, as one step.
-void TfrmMain::pasteClick()
-{
-    guard([&] {
-        const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), Palette, commandCells().topLeft());
-        if (!pasted)
-            return;
-        editor_.writeCells(pasted->writes);
-        say(pasted->message);
-    });
-}
-
-// ---- Pictures and parts of the text ----
-
-void TfrmMain::importPictureClick()
-{
-    guard([&] {
-        const FileDialogOptions options{QStringLiteral("Картинка в смайлики"),
-                                        QStringLiteral("Картинки (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;Все файлы (*)"),
-                                        QString()};
-        const auto name = prompts_->openFileName(this, options, session_.dialogStart(FileDialog::Picture));
-        if (!name)
-            return;
-        session_.chose(FileDialog::Picture, *name);
-        const QImage picture = readPicture(*name);
-        const QPoint topLeft = commandCells().topLeft();
-        PictureImportDialog dialog(picture, Palette, topLeft, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        editor_.writeCells(placedCells(dialog.cells(), topLeft));
-    });
-}
-
-void TfrmMain::exportPictureClick()
-{
-    guard([&] {
-        if (!hasExportedArea(QStringLiteral("Нечего экспортировать: первая клетка пуста")))
-            return;
-        const std::optional<int> scale = prompts_->pictureScale(this);
-        if (!scale)
-            return;
-        const FileDialogOptions options{QStringLiteral("Экспорт картинки"), QStringLiteral("PNG (*.png)"),
-                                        QStringLiteral("png")};
-        const auto name = prompts_->saveFileName(this, options, session_.dialogStart(FileDialog::PictureExport));
-        if (!name)
-            return;
-        session_.chose(FileDialog::PictureExport, *name);
-        writePngFile(*name, drawingPicture(editor_.grid(), cellPictures(Palette), *scale));
-        say(QStringLiteral("Записано: ") + QFileInfo(*name).fileName());
-    });
-}
-
-void TfrmMain::copyPictureClick()
-{
-    guard([&] {
-        if (!hasExportedArea(QStringLiteral("Нечего копировать: первая клетка пуста")))
-            return;
-        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
-        QGuiApplication::clipboard()->setImage(picture);
-        say(QStringLiteral("Скопировано: картинка %1 × %2").arg(picture.width()).arg(picture.height()));
-    });
-}
-
-bool TfrmMain::hasExportedArea(const QString &otherwise)
-{
-    if (!exportedArea(editor_.grid()).isEmpty())
-        return true;
-    ui_.StatusBar->showMessage(otherwise);
-    return false;
-}
-
-void TfrmMain::copyPartClick()
-{
-    guard([&] {
-        if (limit_ <= 0) {
-            cmdBufferClick();
-            return;
-        }
-        const PartCounter::Part part = parts_.next(editor_.grid(), Palette, limit_);
-        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(part.text));
-        if (!part.message.isEmpty())
-            say(part.message);
-    });
-}
-
-void TfrmMain::overviewClick(bool shown)
-{
-    if (shown && !overview_) {
-        overview_ = new QWidget(this, Qt::Tool);
-        overview_->setObjectName(QStringLiteral("frmOverview"));
-        overview_->setWindowTitle(QStringLiteral("Обзор"));
-        auto *map = new OverviewWidget(editor_.unrecordedGrid(), Palette, overview_);
-        map->setObjectName(QStringLiteral("Overview"));
-        auto *layout = new QVBoxLayout(overview_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(map);
-        const auto follow = [this, map] { map->setViewOrigin(view_->origin()); };
-        connect(ui_.sbHor, &QScrollBar::valueChanged, map, follow);
-        connect(ui_.sbVer, &QScrollBar::valueChanged, map, follow);
-        follow();
-        connect(map, &OverviewWidget::originRequested, this, [this](ViewOrigin origin) { view_->scrollTo(origin); });
-        overview_->installEventFilter(this);
-        const QByteArray place = QSettings().value(QStringLiteral("overview/geometry")).toByteArray();
-        if (place.isEmpty() || !overview_->restoreGeometry(place))
-            overview_->move(frameGeometry().topRight() + QPoint(8, 0));
-    }
-    if (overview_)
-        overview_->setVisible(shown);
-    QSettings().setValue(QStringLiteral("overview/shown"), shown);
-}
-
-void TfrmMain::saveOverviewPlace()
-{
-    if (overview_)
-        QSettings().setValue(QStringLiteral("overview/geometry"), overview_->saveGeometry());
-}
-
-bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    // The overview's own close box unticks its menu item.
-    if (watched == overview_ && event->type() == QEvent::Close && ui_.actOverview->isChecked() && !closing_)
-        ui_.actOverview->setChecked(false);
-    return QWidget::eventFilter(watched, event);
-}

@@ -11,6 +11,7 @@
 #include "session/DrawingSession.h"
 #include "storage/ConfigStore.h"
 #include "text/ClipboardExchange.h"
+#include "text/ExportWarnings.h"
 #include "text/TextLength.h"
 #include "tools/ToolDriver.h"
 
@@ -57,9 +58,12 @@ public:
         QLabel *lblCell = nullptr;   // the grid cell under the pointer
         QLabel *lblFile = nullptr;   // the current file, "*" while the drawing is unsaved
         QLabel *lblLength = nullptr; // "Текст: N знаков", and how far past the limit
-        QComboBox *cbLimit = nullptr; // the text's limit: none, a number of characters
+        QLabel *lblWarning = nullptr; // where the text loses the drawing
+        QLabel *lblLimit = nullptr;   // "Предел:"
+        QComboBox *cbLimit = nullptr; // the text's limit: none, a number of characters, a forum's
         QMenu *mnuRecent = nullptr;   // "Последние"
-        QAction *actOverview = nullptr;
+        QAction *actOverview = nullptr; // "Обзор"
+        QAction *actPost = nullptr;     // "Сообщение"
         QAction *actUndo = nullptr;
         QAction *actRedo = nullptr;
         std::vector<QAction *> actTools; // one per tool, in the menu's order
@@ -105,6 +109,11 @@ public:
     void deleteClick();
     void mirrorClick(Qt::Orientation orientation);
     void turnClick();
+    // "Заполнить пустые клетки": the current smiley in every empty cell up to the last
+    // column and row holding a smiley, one step.
+    void fillEmptyClick();
+    // "Коды смайликов…": all sixteen codes in one table.
+    void codesClick();
     void StringGridMouseUp(Qt::MouseButton button, QPoint cell);
     void TimerTimer();
     void sbVerChange();
@@ -143,8 +152,6 @@ public:
     void copyPictureClick();
     // "Копировать часть": the next part of the text within the limit.
     void copyPartClick();
-    // "Обзор": the whole drawing in a small window of its own.
-    void overviewClick(bool shown);
 
     // A run started from the desktop: dialogs start in the documents folder.
     void setDesktopStart(bool desktop) { session_.setDesktopStart(desktop); }
@@ -183,7 +190,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // Only a single local project file (*.pmp) is accepted.
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -221,7 +227,7 @@ private:
     void showLength();
     void showFile();
     void rebuildRecent();
-    void saveOverviewPlace();
+    void buildSideWindows();
     // Whether the exported rows hold anything to draw; otherwise says so in the status bar.
     bool hasExportedArea(const QString &otherwise);
     void buildMenus();
@@ -265,14 +271,14 @@ private:
     // After the model it listens to, so it goes first.
     std::unique_ptr<GridView> view_;
     TextLength textLength_{editor_.grid(), Palette};
+    ExportWarnings warnings_{editor_.grid(), Palette};
     PartCounter parts_;
     qint64 limit_ = 0;
     int drawingChanges_ = 0;  // every change of the drawing or of a code counts one
     int changesSeen_ = -1;    // what the status and the recovery copy last followed
     bool unattended_ = false;
-    bool closing_ = false; // the window goes: its overview's close is no user's choice
     bool followPending_ = false;
-    QWidget *overview_ = nullptr;
+    class SideWindows *sideWindows_ = nullptr;
     QByteArray smileSource_;
     ConfigStore configStore_; // what the configuration load got to, for the save at close
 };

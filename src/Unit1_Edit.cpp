@@ -1,0 +1,288 @@
+// TfrmMain: the pointer, the tools, the selection and the clipboard.
+#include "Unit1.h"
+#include "Unit1_Guard.h"
+
+#include "import/DrawingPicture.h"
+#include "import/PictureCells.h"
+#include "import/PictureFile.h"
+#include "platform/CellGrid.h"
+#include "platform/PictureButton.h"
+#include "platform/ShutdownSignals.h"
+#include "edit/BlockEdits.h"
+#include "edit/FillEmpty.h"
+#include "storage/FileError.h"
+#include "storage/TextFile.h"
+#include "text/AnsiText.h"
+#include "text/LengthTexts.h"
+#include "text/SmileSource.h"
+#include "ui/PictureImportDialog.h"
+#include "view/GridView.h"
+#include "view/OverviewWidget.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSessionManager>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+
+// ---- The grid view and the tools ----
+
+ToolInput TfrmMain::toolInput(QPoint viewCell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) const
+{
+    ToolInput in;
+    in.cell = view_->gridCell(viewCell);
+    in.button = button;
+    in.modifiers = modifiers;
+    in.selection = view_->selection();
+    in.anchor = view_->selectionAnchor();
+    in.current = view_->selectionCurrent();
+    const ViewOrigin at = view_->origin();
+    in.view = QRect(at.column, at.row, ViewCells, ViewCells);
+    in.smiley = Palette.CurrentSmiley();
+    return in;
+}
+
+void TfrmMain::showPreview()
+{
+    view_->markCells(tools_.preview());
+    const std::optional<QSize> size = tools_.dragSize();
+    ui_.lblSize->setText(size ? QStringLiteral("%1 × %2").arg(size->width()).arg(size->height()) : QString());
+}
+
+void TfrmMain::StringGridMouseDown(Qt::MouseButton button, QPoint cell)
+{
+    guard([&] {
+        ui_.StatusBar->clearMessage();
+        ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
+        tools_.press(toolInput(cell, button, ui_.StringGrid->pressModifiers()));
+        showPreview();
+    });
+}
+
+void TfrmMain::StringGridMouseMove(QPoint cell, Qt::MouseButtons buttons)
+{
+    guard([&] {
+        const QPoint at = view_->gridCell(cell);
+        ui_.lblCell->setText(QRect(0, 0, ViewCells, ViewCells).contains(cell) && inGrid(at)
+                                 ? QStringLiteral("%1, %2").arg(at.x()).arg(at.y())
+                                 : QString());
+        if (!tools_.dragging() || !(buttons & tools_.dragButton()))
+            return;
+        tools_.move(toolInput(cell, tools_.dragButton()));
+        showPreview();
+    });
+}
+
+// The release of any button: with the rectangle, a stamp of the selection (a right click
+// stamps it again); the other tools finish what their press began.
+void TfrmMain::StringGridMouseUp(Qt::MouseButton button, QPoint cell)
+{
+    guard([&] {
+        tools_.release(toolInput(cell, button));
+        showPreview();
+    });
+}
+
+void TfrmMain::escapeClick()
+{
+    guard([&] {
+        if (tools_.cancelDrag()) {
+            ui_.StringGrid->endDrag();
+            showPreview();
+        } else {
+            selection_.clear();
+        }
+    });
+}
+
+void TfrmMain::applyToolClick()
+{
+    guard([&] { tools_.applyToSelection(toolInput(ui_.StringGrid->focusCell(), Qt::LeftButton)); });
+}
+
+void TfrmMain::toolClick(int i)
+{
+    guard([&] {
+        if (tools_.cancelDrag())
+            ui_.StringGrid->endDrag();
+        tools_.choose(i);
+        ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
+        ui_.actTools[size_t(i)]->setChecked(true);
+        ui_.lblTool->setText(tools_.currentName());
+        showPreview();
+    });
+}
+
+QRect TfrmMain::commandCells() const
+{
+    if (tools_.currentId() == ToolId::Rectangle || selection_.isEmpty())
+        return view_->selection() & wholeGrid();
+    return selection_.rect();
+}
+
+void TfrmMain::applyBlockEdit(const BlockEdit &edit)
+{
+    const bool ownSelection = commandCells() == selection_.rect() && !selection_.isEmpty();
+    editor_.writeCells(edit.writes);
+    if (ownSelection)
+        selection_.select(edit.landed);
+}
+
+void TfrmMain::selectAllClick()
+{
+    guard([&] {
+        toolClick(toolIndex(ToolId::Selection));
+        selection_.select(wholeGrid());
+    });
+}
+
+void TfrmMain::deleteClick()
+{
+    guard([&] { editor_.StampSelection(commandCells(), EmptyCell); });
+}
+
+void TfrmMain::mirrorClick(Qt::Orientation orientation)
+{
+    guard([&] { applyBlockEdit(mirroredBlock(editor_.grid(), commandCells(), orientation)); });
+}
+
+void TfrmMain::turnClick()
+{
+    guard([&] { applyBlockEdit(turnedBlock(editor_.grid(), commandCells())); });
+}
+
+void TfrmMain::fillEmptyClick()
+{
+    guard([&] { editor_.writeCells(emptyCellsFilled(editor_.grid(), Palette.CurrentSmiley())); });
+}
+
+void TfrmMain::say(const QString &message)
+{
+    ui_.StatusBar->showMessage(message);
+}
+
+// The sixteen smileys, then the eraser, round and round.
+void TfrmMain::stepSmiley(int step)
+{
+    guard([&] { SelectSmiley((Palette.CurrentSmiley() + step + SmileyCount + 1) % (SmileyCount + 1)); });
+}
+
+void TfrmMain::TimerTimer()
+{
+    guard([&] { view_->tick(); });
+}
+
+void TfrmMain::sbVerChange()
+{
+    guard([&] {
+        view_->BlankView();
+        showSelection();
+    });
+}
+
+void TfrmMain::sbHorChange()
+{
+    guard([&] {
+        view_->BlankView();
+        showSelection();
+    });
+}
+
+void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
+{
+    editor_.load(cells);
+}
+
+void TfrmMain::cmdNewClick()
+{
+    guard([&] {
+        // An empty drawing stays as it is: no step, but the view is refreshed.
+        if (!session_.newDrawing())
+            view_->refresh();
+        SelectSmiley(EmptyCell);
+    });
+}
+
+void TfrmMain::undoClick()
+{
+    guard([&] { editor_.undo(); });
+}
+
+void TfrmMain::redoClick()
+{
+    guard([&] { editor_.redo(); });
+}
+
+// ---- The clipboard ----
+
+// The selected grid cells, as the smile source of exactly that rectangle for any other
+// program, and as the exact cells for a paste here.
+void TfrmMain::copyClick()
+{
+    guard([&] {
+        CopiedCells copied = copyOfCells(editor_.grid(), Palette, commandCells());
+        QGuiApplication::clipboard()->setMimeData(copied.data.release());
+        say(copied.message);
+    });
+}
+
+void TfrmMain::cutClick()
+{
+    guard([&] {
+        const QRect cells = commandCells();
+        copyClick();
+        editor_.StampSelection(cells, EmptyCell);
+    });
+}
+
+// What the clipboard holds lands with its top-left on the selection's, clipped at the
+// grid's edges, as one step.
+void TfrmMain::pasteClick()
+{
+    guard([&] {
+        const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), Palette, commandCells().topLeft());
+        if (!pasted)
+            return;
+        editor_.writeCells(pasted->writes);
+        say(pasted->message);
+    });
+}
+
+void TfrmMain::copyPartClick()
+{
+    guard([&] {
+        if (limit_ <= 0) {
+            cmdBufferClick();
+            return;
+        }
+        const PartCounter::Part part = parts_.next(editor_.grid(), Palette, limit_);
+        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(part.text));
+        if (!part.message.isEmpty())
+            say(part.message);
+    });
+}
+

@@ -1,0 +1,53 @@
+// The windows beside the main one that show the drawing another way (the overview, the
+// post, the canvas): each is made on first use by a checkable menu item, its own close
+// box unticks the item, and whether it is open and where it stands are kept in the
+// settings under its key, so the next start shows it again where it was.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+class SideWindows : public QObject {
+    Q_OBJECT
+
+public:
+    // where: the place for a window shown the first time (beside the main window).
+    explicit SideWindows(std::function<QPoint()> where, QObject *parent = nullptr);
+    ~SideWindows() override;
+
+    // action (checkable) shows and hides the window make() builds once; key names it in
+    // the settings ("overview": "overview/shown", "overview/geometry"). A window that
+    // was open at the last close opens again once the event loop runs.
+    void add(const QString &key, QAction *action, std::function<QWidget *()> make);
+    // The window of key, if made.
+    QWidget *window(const QString &key) const;
+
+    // The program closes: the windows' places are kept, and their closing unticks
+    // nothing, so each open one is open again at the next start.
+    void closing();
+    // The windows go (before the models they show).
+    void destroyAll();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Entry {
+        QString key;
+        QAction *action;
+        std::function<QWidget *()> make;
+        QWidget *window = nullptr;
+    };
+    void show(Entry &entry, bool shown);
+
+    std::function<QPoint()> where_;
+    std::vector<Entry> entries_;
+    bool closing_ = false;
+};
