@@ -24,6 +24,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QLineEdit>
 #include <QSessionManager>
@@ -193,15 +195,27 @@ void TfrmMain::buildStatusBar()
     };
     connect(ui_.cbLimit, &QComboBox::activated, this, limitChosen);
     connect(ui_.cbLimit->lineEdit(), &QLineEdit::editingFinished, this, limitChosen);
-    ui_.StatusBar->addPermanentWidget(ui_.lblFile);
-    ui_.StatusBar->addPermanentWidget(ui_.lblWarning);
-    ui_.StatusBar->addPermanentWidget(ui_.lblLength);
-    ui_.StatusBar->addPermanentWidget(ui_.lblLimit);
-    ui_.StatusBar->addPermanentWidget(ui_.cbLimit);
-    ui_.StatusBar->addPermanentWidget(ui_.lblSmiley);
-    ui_.StatusBar->addPermanentWidget(ui_.lblTool);
-    ui_.StatusBar->addPermanentWidget(ui_.lblSize);
-    ui_.StatusBar->addPermanentWidget(ui_.lblCell);
+    // The warning on the left, where a message replaces it for a moment; on the right two
+    // rows: the drawing (file, length, limit) and the pointer (smiley, tool, size, cell).
+    ui_.lblWarning->setWordWrap(true);
+    ui_.StatusBar->addWidget(ui_.lblWarning, 1);
+    auto *panel = new QWidget(ui_.StatusBar);
+    auto *rows = new QGridLayout(panel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(0);
+    rows->addWidget(ui_.lblFile, 0, 0);
+    rows->addWidget(ui_.lblLength, 0, 1);
+    auto *limit = new QHBoxLayout;
+    limit->setSpacing(4);
+    limit->addWidget(ui_.lblLimit);
+    limit->addWidget(ui_.cbLimit);
+    rows->addLayout(limit, 0, 2, 1, 2);
+    rows->addWidget(ui_.lblSmiley, 1, 0);
+    rows->addWidget(ui_.lblTool, 1, 1);
+    rows->addWidget(ui_.lblSize, 1, 2);
+    rows->addWidget(ui_.lblCell, 1, 3);
+    ui_.StatusBar->addPermanentWidget(panel);
 }
 
 // Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
@@ -265,7 +279,7 @@ void TfrmMain::showLength()
     }
     // The row where the text loses smileys matters more than the one past the limit.
     const QString warning = warnings_.text();
-    ui_.lblWarning->setText(ui_.lblWarning->fontMetrics().elidedText(warning, Qt::ElideRight, 150));
+    ui_.lblWarning->setText(warning);
     ui_.lblWarning->setToolTip(warning);
     view_->markRow(warnings_.cutsDrawing() ? warnings_.stopRow() : over ? textLength_.firstRowOver(limit_) : -1);
 }
