@@ -1,0 +1,118 @@
+// The picture import's first step against its budgets, as ratios measured in one run: the
+// worker's decode of a 24-megapixel JPEG, from start to the picture delivered, against a
+// plain QImageReader read of the same file (at most 1.2 times it, whole or at the size the
+// import decodes it), and the longest the GUI thread goes without its 1 ms timer while the
+// worker decodes, against the reference tick (at most one).
+#include "FullView.h"
+#include "Photo.h"
+#include "import/PictureDecoder.h"
+#include "import/PictureFile.h"
+
+#include <QEventLoop>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+
+namespace {
+
+using namespace bench;
+
+// A 6000 x 4000 photo-like JPEG in a folder of its own.
+const QString &photoPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString name = dir.filePath(QStringLiteral("photo.jpg"));
+        photoLike({6000, 4000}).save(name, "JPEG", 90);
+        return name;
+    }();
+    return path;
+}
+
+// Starts the decoder and runs the event loop until the picture arrives; during returns
+// the longest gap between the 1 ms timer's ticks meanwhile.
+struct WorkerRun {
+    double seconds = 0;
+    double longestGap = 0;
+};
+
+WorkerRun decodeOnWorker()
+{
+    PictureDecoder decoder;
+    QEventLoop loop;
+    QImage picture;
+    QObject::connect(&decoder, &PictureDecoder::decoded, &loop, [&](const QImage &decoded) {
+        picture = decoded;
+        loop.quit();
+    });
+    QObject::connect(&decoder, &PictureDecoder::failed, &loop, &QEventLoop::quit);
+    QTimer tick;
+    tick.setInterval(1);
+    tick.setTimerType(Qt::PreciseTimer);
+    WorkerRun run;
+    auto last = Clock::now();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        run.longestGap = std::max(run.longestGap, std::chrono::duration<double>(now - last).count());
+        last = now;
+    });
+    const auto start = Clock::now();
+    decoder.start(photoPath());
+    tick.start();
+    last = Clock::now();
+    loop.exec();
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (picture.isNull())
+        std::abort();
+    return run;
+}
+
+double plainRead(bool scaled)
+{
+    return secondsOf([&] {
+        QImageReader reader(photoPath());
+        if (scaled)
+            reader.setScaledSize(decodedSize(reader.size()));
+        const QImage picture = reader.read();
+        benchmark::DoNotOptimize(picture.constBits());
+    });
+}
+
+void WorkerDecodeAgainstPlainRead(benchmark::State &state)
+{
+    QImageReader::setAllocationLimit(PictureAllocationMegabytes);
+    Budget::Times worker, whole, scaled;
+    for (auto _ : state) {
+        whole.add(plainRead(false));
+        scaled.add(plainRead(true));
+        const double once = decodeOnWorker().seconds;
+        worker.add(once);
+        state.SetIterationTime(once);
+    }
+    state.counters["whole_read_ms"] = 1e3 * whole.least();
+    Budget::check(state, "worker/plain_read", worker.least(), whole.least(), 1.2);
+    Budget::check(state, "worker/plain_read_at_import_size", worker.least(), scaled.least(), 1.2);
+}
+BENCHMARK(WorkerDecodeAgainstPlainRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void GuiStallWhileDecodingAgainstReferenceTick(benchmark::State &state)
+{
+    Budget::Times stall, reference;
+    for (auto _ : state) {
+        const WorkerRun run = decodeOnWorker();
+        stall.add(run.longestGap);
+        reference.add(view().reference());
+        FullView::settle();
+        state.SetIterationTime(run.longestGap);
+    }
+    state.counters["reference_ms"] = 1e3 * reference.least();
+    Budget::check(state, "gui_stall/reference", stall.least(), reference.least(), 1);
+}
+BENCHMARK(GuiStallWhileDecodingAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv, [](int, char **) -> std::optional<int> { return std::nullopt; });
+}
