@@ -29,13 +29,41 @@ const QString &photoPath()
     return path;
 }
 
-// Starts the decoder and runs the event loop until the picture arrives; during returns
-// the longest gap between the 1 ms timer's ticks meanwhile.
-struct WorkerRun {
-    double seconds = 0;
-    double longestGap = 0;
+// The GUI thread's event loop with a 1 ms timer: the longest it went past a tick's due
+// time, that is without answering events, while it ran.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        tick_.setInterval(Interval);
+        tick_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            const double late = std::chrono::duration<double>(now - last_).count() - Interval * 1e-3;
+            longest_ = std::max(longest_, late);
+            last_ = now;
+        });
+    }
+    void start()
+    {
+        last_ = Clock::now();
+        tick_.start();
+    }
+    double longest() const { return longest_; }
+
+private:
+    static constexpr int Interval = 1; // ms
+    QTimer tick_;
+    Clock::time_point last_;
+    double longest_ = 0;
 };
 
+struct WorkerRun {
+    double seconds = 0; // from start to the picture delivered
+    double stall = 0;   // the GUI thread's longest stall meanwhile
+};
+
+// Starts the decoder and runs the event loop until the picture arrives.
 WorkerRun decodeOnWorker()
 {
     PictureDecoder decoder;
@@ -46,25 +74,27 @@ WorkerRun decodeOnWorker()
         loop.quit();
     });
     QObject::connect(&decoder, &PictureDecoder::failed, &loop, &QEventLoop::quit);
-    QTimer tick;
-    tick.setInterval(1);
-    tick.setTimerType(Qt::PreciseTimer);
-    WorkerRun run;
-    auto last = Clock::now();
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        run.longestGap = std::max(run.longestGap, std::chrono::duration<double>(now - last).count());
-        last = now;
-    });
+    StallMeter meter;
     const auto start = Clock::now();
     decoder.start(photoPath());
-    tick.start();
-    last = Clock::now();
+    meter.start();
     loop.exec();
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    WorkerRun run{std::chrono::duration<double>(Clock::now() - start).count(), meter.longest()};
     if (picture.isNull())
         std::abort();
     return run;
+}
+
+// The same event loop for the same time with nothing decoding: how much the machine
+// itself delays a tick.
+double idleStall(double seconds)
+{
+    QEventLoop loop;
+    StallMeter meter;
+    QTimer::singleShot(int(seconds * 1e3) + 1, &loop, &QEventLoop::quit);
+    meter.start();
+    loop.exec();
+    return meter.longest();
 }
 
 double plainRead(bool scaled)
@@ -97,15 +127,17 @@ BENCHMARK(WorkerDecodeAgainstPlainRead)->UseManualTime()->Unit(benchmark::kMilli
 
 void GuiStallWhileDecodingAgainstReferenceTick(benchmark::State &state)
 {
-    Budget::Times stall, reference;
+    Budget::Times stall, idle, reference;
     for (auto _ : state) {
         const WorkerRun run = decodeOnWorker();
-        stall.add(run.longestGap);
+        stall.add(run.stall);
+        idle.add(idleStall(run.seconds));
         reference.add(view().reference());
         FullView::settle();
-        state.SetIterationTime(run.longestGap);
+        state.SetIterationTime(run.stall);
     }
     state.counters["reference_ms"] = 1e3 * reference.least();
+    state.counters["idle_stall_ms"] = 1e3 * idle.least();
     Budget::check(state, "gui_stall/reference", stall.least(), reference.least(), 1);
 }
 BENCHMARK(GuiStallWhileDecodingAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
