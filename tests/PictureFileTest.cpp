@@ -8,6 +8,8 @@
 #include "support/ConfFolder.h"
 #include "support/FailureText.h"
 #include "support/Files.h"
+#include "support/Printing.h"
+#include "support/RestrictedChild.h"
 #include "ui/PictureLoadDialog.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +23,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtEndian>
 
 #include <atomic>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -191,6 +195,35 @@ TEST(PictureFile, APictureOverTheLimitIsRefusedFromItsHeaderWithItsSize)
     };
     for (const auto &c : cases)
         EXPECT_EQ(tooLargeText(c.size), QString::fromUtf8(c.text));
+}
+
+// The largest picture taken is read, and within four bytes a pixel and a fixed allowance
+// (measured in a child process, whose peak memory is this read's alone).
+TEST(PictureFile, TheLargestPictureAcceptedIsReadWithinFourBytesAPixel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.png"));
+    writeOneColourPng(path, 10000, 10000);
+    // Qt scales large pictures on its thread pool: its threads are ended first, or the
+    // child would wait for threads that did not come with it.
+    QThreadPool::globalInstance()->waitForDone();
+    const QString report = runRestricted(ChildRestrictions::none(), [&] {
+        const auto peakKilobytes = [] {
+            struct rusage usage {};
+            ::getrusage(RUSAGE_SELF, &usage);
+            return qint64(usage.ru_maxrss);
+        };
+        const qint64 before = peakKilobytes();
+        QImage read;
+        const QString failure = failureOf([&] { read = readPicture(path); });
+        const qint64 grownMegabytes = (peakKilobytes() - before) / 1024;
+        constexpr qint64 Allowance = 64;
+        return failure != NoError ? failure
+               : grownMegabytes > PictureAllocationMegabytes + Allowance
+                   ? QStringLiteral("grew by %1 MB").arg(grownMegabytes)
+                   : QStringLiteral("%1x%2").arg(read.width()).arg(read.height());
+    });
+    EXPECT_EQ(report, QStringLiteral("1600x1600"));
 }
 
 // The import never uses more than LargestScaledSide a side, so a larger picture is
