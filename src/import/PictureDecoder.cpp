@@ -75,7 +75,7 @@ void PictureDecoder::start(const QString &path)
     worker_ = std::thread([this, path, stop = stop_, file = std::move(file)]() mutable {
         CountingDevice device(std::move(file), stop, [this](int percent) { emit progress(percent); });
         try {
-            const QImage picture = decodePicture(device, path);
+            const QImage picture = decodePicture(device, path, [&stop] { return stop->load(); });
             if (stop->load())
                 emit cancelled();
             else

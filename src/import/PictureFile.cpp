@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -70,7 +71,7 @@ std::unique_ptr<QFile> openPictureFile(const QString &path)
     return file;
 }
 
-QImage decodePicture(QIODevice &device, const QString &path)
+QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped)
 {
     // The conf pictures' reader or anything else may have left another limit.
     if (QImageReader::allocationLimit() != PictureAllocationMegabytes)
@@ -78,15 +79,28 @@ QImage decodePicture(QIODevice &device, const QString &path)
     QImageReader reader(&device);
     reader.setAutoTransform(true); // a photo shows the way up its camera recorded
     const QSize size = reader.size();
+    QSize wanted = size;
     if (size.isValid()) {
         if (qint64(size.width()) * size.height() > MaxPicturePixels)
             FileRunTime::raiseUnreadablePicture(path, tooLargeText(size));
-        if (decodedSize(size) != size)
-            reader.setScaledSize(decodedSize(size));
+        wanted = decodedSize(size);
     }
+    // JPEG and WebP decode smaller themselves, using less memory and time; any other
+    // reader would decode the whole and scale it, which is done here instead so that a
+    // stopped decode skips it.
+    const QByteArray format = reader.format();
+    const bool scalesWhileDecoding = format == "jpeg" || format == "jpg" || format == "webp";
+    if (wanted != size && scalesWhileDecoding)
+        reader.setScaledSize(wanted);
     QImage picture = reader.read();
     if (picture.isNull())
         FileRunTime::raiseUnreadablePicture(path, reader.errorString());
+    if (wanted != size && !scalesWhileDecoding && !(stopped && stopped())) {
+        // Turned by its orientation tag, the picture stands the other way.
+        if (picture.size() == size.transposed() && size.width() != size.height())
+            wanted.transpose();
+        picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return picture;
 }
 

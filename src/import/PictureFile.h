@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -37,8 +38,9 @@ std::unique_ptr<QFile> openPictureFile(const QString &path);
 // Decodes the picture device holds (in any format Qt's image readers know, turned the
 // way up its camera recorded), at decodedSize. A picture of more than MaxPicturePixels is
 // refused from its header with tooLargeText. A picture that cannot be decoded rises as
-// FileError naming path and the reader's reason.
-QImage decodePicture(QIODevice &device, const QString &path);
+// FileError naming path and the reader's reason. Once stopped (if given) says so, the
+// work after decoding is left out: the caller wants no picture any more.
+QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped = {});
 
 // openPictureFile, then decodePicture: on the calling thread.
 QImage readPicture(const QString &path);
