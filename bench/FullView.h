@@ -42,6 +42,7 @@ public:
     UnsavedAnswer askSaveChanges(QWidget *) override { return UnsavedAnswer::Cancel; }
     RecoveryAnswer askRecover(QWidget *, const QString &) override { return RecoveryAnswer::Later; }
     std::optional<int> pictureScale(QWidget *) override { return {}; }
+    ConfigBusyAnswer askConfigBusy(QWidget *, const QString &) override { return ConfigBusyAnswer::Skip; }
 };
 
 // The shown window with every grid cell a smiley, scrolled into the middle of the grid.

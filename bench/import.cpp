@@ -6,6 +6,7 @@
 // against the tick (at most one: the work is the worker's); a preview at a new size and
 // the dialog's construction show their share of the tick without a budget.
 #include "FullView.h"
+#include "Photo.h"
 #include "import/ImportPreview.h"
 #include "ui/PictureImportDialog.h"
 
@@ -22,32 +23,13 @@ namespace {
 
 using namespace bench;
 
-// A photo-like picture: soft colour over a gradient, with grain, as JPEG bytes.
+// The photo as JPEG bytes.
 QByteArray photoJpeg()
 {
-    QImage photo(4000, 3000, QImage::Format_RGB32);
-    QPainter painter(&photo);
-    QLinearGradient sky(0, 0, 0, 3000);
-    sky.setColorAt(0, QColor(90, 140, 220));
-    sky.setColorAt(1, QColor(240, 220, 180));
-    painter.fillRect(photo.rect(), sky);
-    std::mt19937 random(1);
-    std::uniform_int_distribution<int> at(0, 4000), size(100, 900), channel(0, 255);
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 40; ++i) {
-        painter.setBrush(QColor(channel(random), channel(random), channel(random), 160));
-        painter.drawEllipse(QPoint(at(random), at(random) * 3 / 4), size(random), size(random));
-    }
-    painter.end();
-    for (int y = 0; y < photo.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x)
-            row[x] ^= random() & 0x0f0f0f;
-    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG", 90);
+    photoLike({4000, 3000}).save(&buffer, "JPEG", 90);
     return bytes;
 }
 

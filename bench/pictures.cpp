@@ -39,6 +39,7 @@ public:
     UnsavedAnswer askSaveChanges(QWidget *) override { return UnsavedAnswer::Cancel; }
     RecoveryAnswer askRecover(QWidget *, const QString &) override { return RecoveryAnswer::Later; }
     std::optional<int> pictureScale(QWidget *) override { return {}; }
+    ConfigBusyAnswer askConfigBusy(QWidget *, const QString &) override { return ConfigBusyAnswer::Skip; }
     QStringList errors;
 };
 

@@ -1,5 +1,6 @@
-// Arbitrary bytes as the clipboard's cell block: a block read from them must write them
-// back exactly, and placing it anywhere must stay inside the grid.
+// Arbitrary bytes as the clipboard's cell block: a block read from them holds only values
+// 0..16 and writes them back exactly, placing it anywhere stays inside the grid, and bytes
+// refused say why.
 #include "text/CellBlock.h"
 
 #include <cstdint>
@@ -19,9 +20,14 @@ void check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(data, qsizetype(size));
-    const auto block = decodeCellBlock(bytes);
+    const CellBlockRead read = readCellBlock(bytes);
+    check(read.block.has_value() == read.error.isEmpty());
+    const auto &block = read.block;
     if (!block)
         return 0;
+    for (const auto &row : block->rows)
+        for (const SmileyIndex value : row)
+            check(value >= 0 && value <= EmptyCell);
     check(block->height() >= 1 && block->height() <= MaxBlockSize);
     check(block->width() >= 1 && block->width() <= MaxBlockSize);
     check(encodeCellBlock(*block) == bytes);

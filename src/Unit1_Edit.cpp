@@ -267,6 +267,10 @@ void TfrmMain::pasteClick()
         const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), Palette, commandCells().topLeft());
         if (!pasted)
             return;
+        if (!pasted->error.isEmpty()) {
+            prompts_->showError(this, pasted->error);
+            return;
+        }
         editor_.writeCells(pasted->writes);
         say(pasted->message);
     });

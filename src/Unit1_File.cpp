@@ -15,6 +15,7 @@
 #include "text/LengthTexts.h"
 #include "text/SmileSource.h"
 #include "ui/PictureImportDialog.h"
+#include "ui/PictureLoadDialog.h"
 #include "view/GridView.h"
 #include "view/OverviewWidget.h"
 #include "view/SideWindows.h"
@@ -211,7 +212,7 @@ void TfrmMain::cmdBufferClick()
         // An empty text replaces the clipboard too, so nothing stale is pasted as the drawing.
         const QString text = AnsiText::toUnicode(smileSource_);
         QGuiApplication::clipboard()->setText(text);
-        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), "знак", "знака", "знаков"));
+        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), LengthTexts::Characters));
     });
 }
 
@@ -222,9 +223,21 @@ void TfrmMain::cmdLoadCfgClick()
     guard([&] { configStore_.load(ConfigRecord, Palette); });
 }
 
+// Another program holding the conf folder's lock is waited for a moment; then the user
+// chooses to try again or to leave the codes unsaved (nobody is asked at a shutdown).
 void TfrmMain::cmdSaveCfgClick()
 {
-    guard([&] { configStore_.save(ConfigRecord, Palette); });
+    guard([&] {
+        for (;;) {
+            try {
+                configStore_.save(ConfigRecord, Palette);
+                return;
+            } catch (const ConfigBusy &busy) {
+                if (unattended_ || prompts_->askConfigBusy(this, busy.folder()) == ConfigBusyAnswer::Skip)
+                    return;
+            }
+        }
+    });
 }
 
 // ---- Pictures and parts of the text ----
@@ -239,9 +252,12 @@ void TfrmMain::importPictureClick()
         if (!name)
             return;
         session_.chose(FileDialog::Picture, *name);
-        const QImage picture = readPicture(*name);
+        // Read on a worker under a progress bar: the window answers meanwhile.
+        const std::optional<QImage> picture = PictureLoadDialog::load(*name, this);
+        if (!picture)
+            return;
         const QPoint topLeft = commandCells().topLeft();
-        PictureImportDialog dialog(picture, Palette, topLeft, this, Palette.CurrentSmiley());
+        PictureImportDialog dialog(*picture, Palette, topLeft, this, Palette.CurrentSmiley());
         if (dialog.exec() != QDialog::Accepted)
             return;
         editor_.writeCells(placedCells(dialog.cells(), topLeft));

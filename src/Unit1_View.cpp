@@ -286,7 +286,8 @@ void TfrmMain::showLength()
 
 void TfrmMain::showFile()
 {
-    ui_.lblFile->setText(session_.fileLabel());
+    // A long name is shortened in its middle, so the status bar's message keeps its room.
+    ui_.lblFile->setText(ui_.lblFile->fontMetrics().elidedText(session_.fileLabel(), Qt::ElideMiddle, 110));
     ui_.lblFile->setToolTip(session_.currentFile());
 }
 

@@ -137,7 +137,7 @@ TEST(CellBlockBytes, RoundTrip)
 {
     const CellBlock blocks[] = {
         {{{7}}},
-        {{{INT32_MIN, INT32_MAX, -1, 16, 0}}},
+        {{{0, 16, 15, 1}}},
         {{{1, 2}, {}, {3}}},
         copyCells(patterned(), QRect(0, 0, GridSize, GridSize)),
     };
@@ -161,10 +161,11 @@ TEST(CellBlockBytes, NoneForABlockTheFormCannotHold)
         EXPECT_TRUE(encodeCellBlock(block).isEmpty()) << block.height() << " rows, " << block.width() << " wide";
 }
 
-TEST(CellBlockBytes, RejectsWhatIsNotExactlyABlock)
+TEST(CellBlockBytes, RejectsWhatIsNotExactlyABlockWithAMessage)
 {
-    const QByteArray good = words({2, 2, 1, -2, 1, 3});
+    const QByteArray good = words({2, 2, 1, 16, 1, 3});
     ASSERT_TRUE(decodeCellBlock(good));
+    EXPECT_TRUE(readCellBlock(good).error.isEmpty());
     const struct {
         const char *name;
         QByteArray bytes;
@@ -183,10 +184,32 @@ TEST(CellBlockBytes, RejectsWhatIsNotExactlyABlock)
         {"a word left over", good + words({0})},
         {"only empty rows", words({2, 0, 0})},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        const CellBlockRead read = readCellBlock(c.bytes);
+        EXPECT_FALSE(read.block) << c.name;
+        EXPECT_EQ(read.error, QStringLiteral("Клетки в буфере обмена повреждены, вставлять нечего")) << c.name;
         EXPECT_FALSE(decodeCellBlock(c.bytes)) << c.name;
+    }
 
     const QByteArray largest = words({100}) + (words({100}) + words({1}).repeated(100)).repeated(100);
     ASSERT_TRUE(decodeCellBlock(largest));
     EXPECT_EQ(decodeCellBlock(largest)->width(), 100);
+}
+
+// A forged block may carry any 32-bit value; only a smiley (0..15) or the empty cell (16)
+// may reach the drawing, and the message says which value was refused and where.
+TEST(CellBlockBytes, RefusesValuesOutsideTheSmileysAndTheEmptyCell)
+{
+    const struct {
+        std::int32_t value;
+        const char *shown;
+    } cases[] = {{17, "17"}, {-1, "-1"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+    for (const auto &c : cases) {
+        const CellBlockRead read = readCellBlock(words({2, 1, 0, 3, 5, 16, c.value}));
+        EXPECT_FALSE(read.block) << c.value;
+        EXPECT_EQ(read.error, QStringLiteral("В буфере обмена клетка со значением %1 (строка 2, столбец 3), "
+                                             "а бывают только от 0 до 16: ничего не вставлено")
+                                  .arg(QLatin1String(c.shown)));
+        EXPECT_FALSE(decodeCellBlock(words({1, 1, c.value})));
+    }
 }

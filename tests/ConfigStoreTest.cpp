@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -382,20 +384,35 @@ TEST(ConfigStore, TwoRunsOverOneConfKeepEachOthersEdits)
 
 // The record is written under a lock on the conf folder: a save waits while another
 // run holds it, and so reads what that run wrote.
-TEST(ConfigStore, ASaveWaitsForTheLockOfAnotherRun)
-{
-    const ConfFolder folder;
-    fillConf(folder);
+namespace {
+
+// A run that loaded the filled conf folder and changed slot 0's code to ":mine:".
+struct EditedRun {
+    ConfFolder folder;
     TSmileyPalette palette;
     TConfigRecord record;
     ConfigStore store;
-    store.load(record, palette);
-    palette.SetCode(0, ":mine:");
+
+    EditedRun()
+    {
+        fillConf(folder);
+        store.load(record, palette);
+        palette.SetCode(0, ":mine:");
+    }
+    void save() { store.save(record, palette); }
+};
+
+} // namespace
+
+TEST(ConfigStore, ASaveWaitsForTheLockOfAnotherRun)
+{
+    EditedRun run;
+    const ConfFolder &folder = run.folder;
 
     const int lock = ::open(QFile::encodeName(folder.confPath(QString())).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-    std::thread saving([&] { store.save(record, palette); });
+    std::thread saving([&] { run.save(); });
     QThread::msleep(200);
     // Still waiting: the other run writes its edit of slot 7 meanwhile.
     EXPECT_EQ(entryCode(configRecordFromBytes(folder.read(QStringLiteral("configuration.pmc"))), 0), userCodes()[0]);
@@ -408,6 +425,64 @@ TEST(ConfigStore, ASaveWaitsForTheLockOfAnotherRun)
     const TConfigRecord saved = configRecordFromBytes(folder.read(QStringLiteral("configuration.pmc")));
     EXPECT_EQ(entryCode(saved, 0), ":mine:");
     EXPECT_EQ(entryCode(saved, 7), ":theirs:");
+}
+
+// Another process that keeps the conf folder locked (hung, or stopped in a debugger) must
+// not hang the close: the save gives up after LockWait, writes nothing and names the folder;
+// once the lock goes, the same save goes through.
+TEST(ConfigStore, ASaveGivesUpOnALockAnotherProcessKeepsAndNamesTheFolder)
+{
+    EditedRun run;
+    const ConfFolder &folder = run.folder;
+    const QByteArray before = folder.read(QStringLiteral("configuration.pmc"));
+
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const QByteArray confName = QFile::encodeName(folder.confPath(QString()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls here: the child of a threaded process. Its copy of the
+        // release pipe's writing end goes, so the test's close ends the wait.
+        ::close(release[1]);
+        const int fd = ::open(confName.constData(), O_RDONLY | O_DIRECTORY);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &ok, 1);
+        char ignored;
+        (void)!::read(release[0], &ignored, 1); // until the test closes its end
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char locked = 0;
+    ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 'y');
+
+    QString folderNamed;
+    QString text;
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        run.save();
+    } catch (const ConfigBusy &busy) {
+        folderNamed = busy.folder();
+        text = busy.text();
+    }
+    const qint64 ms = waited.elapsed();
+    ::close(release[1]);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+
+    const QString conf = folder.confPath(QString()).chopped(1);
+    EXPECT_EQ(folderNamed, conf);
+    EXPECT_EQ(text, QStringLiteral("Папка «%1» занята другой программой").arg(conf));
+    EXPECT_GE(ms, ConfigStore::LockWait.count() - 50);
+    EXPECT_LT(ms, ConfigStore::LockWait.count() + 1000);
+    EXPECT_EQ(folder.read(QStringLiteral("configuration.pmc")), before);
+
+    run.save();
+    EXPECT_EQ(entryCode(configRecordFromBytes(folder.read(QStringLiteral("configuration.pmc"))), 0), ":mine:");
 }
 
 // The conf folder shipped for users to copy holds exactly what the program has built in.

@@ -337,9 +337,7 @@ TEST(ReadPicture, DecodesAHugePhotoSmallerInItsAspect)
     huge.fill(90);
     ASSERT_TRUE(huge.save(path, "JPEG", 20));
     const QImage read = readPicture(path);
-    EXPECT_LE(qint64(read.width()) * read.height(), MaxDecodedPixels);
-    EXPECT_NEAR(double(read.width()) / read.height(), 2.0, 0.01);
-    EXPECT_GT(read.width(), LargestScaledSide);
+    EXPECT_EQ(read.size(), QSize(2 * LargestScaledSide, LargestScaledSide));
 }
 
 TEST(ReadPicture, AnUnreadableFileNamesTheFileAndTheReason)

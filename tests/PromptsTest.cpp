@@ -216,6 +216,33 @@ QAbstractButton *buttonNamed(QMessageBox *box, const char *text)
     return nullptr;
 }
 
+// A question under the application's title: its text, its buttons, the default and
+// the one Escape presses.
+void expectQuestion(QMessageBox *box, const QString &text, QStringList buttons, const char *defaultButton,
+                    const char *escapeButton)
+{
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Pelmora"));
+    EXPECT_EQ(box->text(), text);
+    QStringList texts;
+    for (QAbstractButton *b : box->buttons())
+        texts << b->text();
+    texts.sort();
+    buttons.sort();
+    EXPECT_EQ(texts, buttons);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QString::fromUtf8(defaultButton));
+    EXPECT_EQ(box->escapeButton(), buttonNamed(box, escapeButton));
+}
+
+// Clicks the button of that text.
+std::function<void(QMessageBox *)> click(const char *text)
+{
+    return [text](QMessageBox *box) {
+        ASSERT_NE(buttonNamed(box, text), nullptr);
+        QTest::mouseClick(buttonNamed(box, text), Qt::LeftButton);
+    };
+}
+
 struct UnsavedCase {
     const char *name;
     std::function<void(QMessageBox *)> answer;
@@ -229,16 +256,9 @@ TEST(SaveChangesQuestion, AsksUnderTheTitleWithThreeButtonsAndSaveAsTheDefault)
     const WhenOpen dialogOpen([](QWidget *dialog) {
         auto *box = qobject_cast<QMessageBox *>(dialog);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("Pelmora"));
-        EXPECT_EQ(box->text(), QStringLiteral("Сохранить изменения в рисунке?"));
-        QStringList texts;
-        for (QAbstractButton *b : box->buttons())
-            texts << b->text();
-        texts.sort();
-        EXPECT_EQ(texts, QStringList({QStringLiteral("Не сохранять"), QStringLiteral("Отмена"), QStringLiteral("Сохранить")}));
-        ASSERT_NE(box->defaultButton(), nullptr);
-        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Сохранить"));
-        EXPECT_EQ(box->escapeButton(), buttonNamed(box, "Отмена"));
+        expectQuestion(box, QStringLiteral("Сохранить изменения в рисунке?"),
+                       {QStringLiteral("Не сохранять"), QStringLiteral("Отмена"), QStringLiteral("Сохранить")},
+                       "Сохранить", "Отмена");
         QTest::keyClick(box, Qt::Key_Escape);
     });
     EXPECT_EQ(DialogPrompts().askSaveChanges(nullptr), UnsavedAnswer::Cancel);
@@ -247,12 +267,6 @@ TEST(SaveChangesQuestion, AsksUnderTheTitleWithThreeButtonsAndSaveAsTheDefault)
 
 TEST(SaveChangesQuestion, AnswersByReturnEscapeEachButtonAndTheCloseBox)
 {
-    const auto click = [](const char *text) {
-        return [text](QMessageBox *box) {
-            ASSERT_NE(buttonNamed(box, text), nullptr);
-            QTest::mouseClick(buttonNamed(box, text), Qt::LeftButton);
-        };
-    };
     const auto key = [](Qt::Key k) { return [k](QMessageBox *box) { QTest::keyClick(box, k); }; };
     const UnsavedCase cases[] = {
         {"Return saves", key(Qt::Key_Return), UnsavedAnswer::Save},
@@ -270,6 +284,44 @@ TEST(SaveChangesQuestion, AnswersByReturnEscapeEachButtonAndTheCloseBox)
             c.answer(box);
         });
         EXPECT_EQ(DialogPrompts().askSaveChanges(nullptr), c.expected);
+        EXPECT_EQ(dialogOpen.opened(), 1);
+    }
+}
+
+// --- The question when another program keeps the conf folder locked ---
+
+TEST(ConfigBusyQuestion, NamesTheFolderAndAnswersRetryOrSkip)
+{
+    const QString folder = QStringLiteral("/home/ира/conf");
+    const WhenOpen shown([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_NE(box, nullptr);
+        expectQuestion(box, QStringLiteral("Папка «/home/ира/conf» занята другой программой. Коды смайликов не сохранены."),
+                       {QStringLiteral("Не сохранять коды"), QStringLiteral("Повторить")}, "Повторить",
+                       "Не сохранять коды");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(DialogPrompts().askConfigBusy(nullptr, folder), ConfigBusyAnswer::Retry);
+    EXPECT_EQ(shown.opened(), 1);
+
+    const struct {
+        const char *name;
+        std::function<void(QMessageBox *)> answer;
+        ConfigBusyAnswer expected;
+    } cases[] = {
+        {"Повторить", click("Повторить"), ConfigBusyAnswer::Retry},
+        {"Не сохранять коды", click("Не сохранять коды"), ConfigBusyAnswer::Skip},
+        {"Escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, ConfigBusyAnswer::Skip},
+        {"the close box", [](QMessageBox *box) { box->close(); }, ConfigBusyAnswer::Skip},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WhenOpen dialogOpen([&c](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            c.answer(box);
+        });
+        EXPECT_EQ(DialogPrompts().askConfigBusy(nullptr, folder), c.expected);
         EXPECT_EQ(dialogOpen.opened(), 1);
     }
 }

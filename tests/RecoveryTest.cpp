@@ -2,6 +2,7 @@
 // writes them off the GUI thread.
 #include "storage/DrawingRecovery.h"
 #include "storage/Recovery.h"
+#include "storage/SafeWrite.h"
 #include "text/LocalName.h"
 
 #include "support/FailureText.h"
@@ -12,11 +13,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,14 +143,115 @@ TEST(RecoveryCopy, OnlyCopiesNoRunningWindowHoldsAreOffered)
     EXPECT_EQ(Recovery::orphaned(), QStringList());
 }
 
-TEST(RecoveryCopy, AFileThatIsNoCopyIsReadAsNothing)
+// A damaged or foreign copy may still hold the only trace of a drawing: it is moved
+// aside, never deleted, and its new name is there to tell the user.
+TEST(RecoveryCopy, AFileThatIsNoCopyIsKeptAsideAndNamed)
 {
     const StateHome home;
     QDir().mkpath(home.recovery());
-    writeFile(home.recovery() + "/broken.pmr", "not a copy");
-    EXPECT_EQ(Recovery::orphaned(), QStringList{home.recovery() + "/broken.pmr"});
-    EXPECT_FALSE(Recovery::read(home.recovery() + "/broken.pmr"));
+    const QString broken = home.recovery() + "/broken.pmr";
+    for (const char *aside : {"/broken.pmr.damaged", "/broken.pmr.damaged-2"}) {
+        writeFile(broken, QByteArray("not a copy: ") + aside);
+        EXPECT_EQ(Recovery::orphaned(), QStringList{broken});
+        const Recovery::ReadResult read = Recovery::readCopy(broken);
+        EXPECT_FALSE(read.copy);
+        EXPECT_EQ(read.keptAside, home.recovery() + aside);
+        EXPECT_EQ(readFile(home.recovery() + aside), QByteArray("not a copy: ") + aside);
+        EXPECT_FALSE(QFile::exists(broken));
+        EXPECT_EQ(Recovery::damagedText(read.keptAside),
+                  QStringLiteral("Копия несохранённого рисунка повреждена и не восстановлена; она сохранена как «%1»")
+                      .arg(home.recovery() + aside));
+    }
+    EXPECT_EQ(Recovery::orphaned(), QStringList());
     EXPECT_EQ(failureOf([&] { Recovery::read(home.recovery() + "/gone.pmr"); }), "File not found");
+}
+
+// Someone who can write the recovery folder (or put a link in place of it) must not
+// make the program overwrite another file through a link: links are replaced, or the
+// write fails naming the copy, and their targets stay as they were.
+TEST(RecoveryCopy, ALinkPlantedInTheFolderIsNeverFollowed)
+{
+    const QTemporaryDir elsewhere;
+    const QString precious = elsewhere.filePath("precious.txt");
+    const struct {
+        const char *name;
+        bool linkCopy;
+        bool linkLock;
+        bool linkFolder;
+        bool writes;
+    } cases[] = {
+        {"the copy a link", true, false, false, true},
+        {"the lock file a link", false, true, false, false},
+        {"the folder a link", false, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const StateHome home;
+        writeFile(precious, "keep me");
+        Recovery::Keeper keeper;
+        const QByteArray copyName = QFile::encodeName(keeper.path());
+        if (c.linkFolder) {
+            QDir().mkpath(home.recovery().section('/', 0, -2));
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(home.recovery()).constData()), 0);
+            // The target folder holds a file of the copy's name, which must not change.
+            writeFile(elsewhere.filePath(QFileInfo(keeper.path()).fileName()), "keep me too");
+        } else {
+            ASSERT_TRUE(QDir().mkpath(home.recovery()));
+        }
+        if (c.linkCopy) {
+            ASSERT_EQ(::symlink(QFile::encodeName(precious).constData(), copyName.constData()), 0);
+        }
+        if (c.linkLock) {
+            ASSERT_EQ(::symlink(QFile::encodeName(precious).constData(), copyName.chopped(4).append(".lock").constData()), 0);
+        }
+
+        const QString failure = failureOf([&] { keeper.write(sampleCopy(1, QString())); });
+        EXPECT_EQ(readFile(precious), "keep me");
+        if (c.writes) {
+            EXPECT_EQ(failure, NoError);
+            EXPECT_TRUE(QFileInfo(keeper.path()).isFile() && !QFileInfo(keeper.path()).isSymLink());
+            EXPECT_TRUE(sameCopy(Recovery::read(keeper.path()), sampleCopy(1, QString())));
+        } else {
+            EXPECT_TRUE(failure.startsWith(QStringLiteral("Копия несохранённого рисунка не записана в «%1»: ").arg(keeper.path())))
+                << failure.toStdString();
+        }
+        if (c.linkFolder) {
+            EXPECT_EQ(readFile(elsewhere.filePath(QFileInfo(keeper.path()).fileName())), "keep me too");
+            EXPECT_EQ(Recovery::orphaned(), QStringList()); // nothing is read through it either
+            QFile::remove(elsewhere.filePath(QFileInfo(keeper.path()).fileName()));
+        }
+    }
+}
+
+// A write killed between its temporary file and the rename leaves the newest cells in
+// the temporary file: whole, they are offered as the copy; cut short, the file goes and
+// the copy before it is offered. A temporary file a running write holds is left alone.
+TEST(RecoveryCopy, ATemporaryFileOfAKilledWriteIsOfferedWhenWholeAndRemovedWhenNot)
+{
+    const StateHome home;
+    ASSERT_TRUE(QDir().mkpath(home.recovery()));
+    const QString whole = home.recovery() + "/101-a.pmr";
+    const QString cut = home.recovery() + "/102-b.pmr";
+    const QString running = home.recovery() + "/103-c.pmr";
+    const auto temporary = [](const QString &copy, const char *suffix) {
+        return LocalName::decode(FileRunTime::temporaryPrefix(LocalName::encode(copy)) + suffix);
+    };
+    for (const QString &copy : {whole, cut, running})
+        writeFile(copy, Recovery::encode(sampleCopy(1, copy)), 0600);
+    writeFile(temporary(whole, "Xy12Ab"), Recovery::encode(sampleCopy(2, whole)), 0600);
+    writeFile(temporary(cut, "Q0q0Q0"), Recovery::encode(sampleCopy(2, cut)).chopped(100), 0600);
+    writeFile(temporary(running, "Zz9Zz9"), Recovery::encode(sampleCopy(2, running)).left(50), 0600);
+    const int held = ::open(QFile::encodeName(temporary(running, "Zz9Zz9")).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const QStringList offered = Recovery::orphaned();
+    EXPECT_EQ(QSet<QString>(offered.begin(), offered.end()), QSet<QString>({whole, cut, running}));
+    EXPECT_TRUE(sameCopy(Recovery::read(whole), sampleCopy(2, whole)));
+    EXPECT_TRUE(sameCopy(Recovery::read(cut), sampleCopy(1, cut)));
+    EXPECT_FALSE(QFile::exists(temporary(whole, "Xy12Ab")));
+    EXPECT_FALSE(QFile::exists(temporary(cut, "Q0q0Q0")));
+    EXPECT_TRUE(QFile::exists(temporary(running, "Zz9Zz9")));
+    ::close(held);
 }
 
 // The keeper writes a burst of changes once, after the delay, the last cells it was
@@ -179,7 +286,7 @@ TEST(DrawingRecovery, WritesTheLastChangeAfterTheDelayAndRemovesItWhenClean)
         EXPECT_FALSE(QFile::exists(path)); // the change before the clean state is not written later
 
         recovery.markChanged(drawing(4), QStringLiteral("/c.pmp"));
-        recovery.flushNow();
+        EXPECT_TRUE(recovery.flushNow());
         written = Recovery::read(path);
         ASSERT_TRUE(written);
         EXPECT_TRUE(written->cells == drawing(4));
@@ -207,5 +314,7 @@ TEST(DrawingRecovery, AWriteThatFailsIsReported)
     EXPECT_TRUE(failed.wait(3000));
     qunsetenv("XDG_STATE_HOME");
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_FALSE(failed.at(0).at(0).toString().isEmpty());
+    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Копия несохранённого рисунка не записана в «%1»: %2")
+                                                 .arg(recovery.copyPath(), QString::fromLocal8Bit(std::strerror(ENOTDIR))));
+    EXPECT_FALSE(recovery.flushNow());
 }

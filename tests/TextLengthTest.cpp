@@ -198,3 +198,31 @@ TEST(LengthTexts, SayTheLengthLimitAndPart)
     EXPECT_EQ(LengthTexts::part(2, 3), QString::fromUtf8("Часть 2 из 3"));
     EXPECT_EQ(LengthTexts::grouped(-1234), QStringLiteral("-1 234"));
 }
+
+TEST(LengthTexts, CountsTakeTheRussianPluralFormsAndKeepTheirWholeNumber)
+{
+    struct Case {
+        qint64 n;
+        const char *smileys;
+        const char *characters;
+    };
+    const Case cases[] = {
+        {0, "0 смайликов", "0 знаков"},       {1, "1 смайлик", "1 знак"},
+        {2, "2 смайлика", "2 знака"},         {4, "4 смайлика", "4 знака"},
+        {5, "5 смайликов", "5 знаков"},       {10, "10 смайликов", "10 знаков"},
+        {11, "11 смайликов", "11 знаков"},    {12, "12 смайликов", "12 знаков"},
+        {14, "14 смайликов", "14 знаков"},    {21, "21 смайлик", "21 знак"},
+        {22, "22 смайлика", "22 знака"},      {25, "25 смайликов", "25 знаков"},
+        {101, "101 смайлик", "101 знак"},     {111, "111 смайликов", "111 знаков"},
+        {112, "112 смайликов", "112 знаков"}, {1001, "1 001 смайлик", "1 001 знак"},
+        {39996, "39 996 смайликов", "39 996 знаков"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(LengthTexts::counted(c.n, LengthTexts::Smileys), QString::fromUtf8(c.smileys)) << c.n;
+        EXPECT_EQ(LengthTexts::counted(c.n, LengthTexts::Characters), QString::fromUtf8(c.characters)) << c.n;
+    }
+    EXPECT_EQ(LengthTexts::counted(-3, LengthTexts::Megapixels), QString::fromUtf8("-3 мегапикселя"));
+    EXPECT_EQ(LengthTexts::pasted(1), QString::fromUtf8("Вставлено: 1 смайлик"));
+    EXPECT_EQ(LengthTexts::pasted(5, 39996), QString::fromUtf8("Вставлено: 5 смайликов, пропущено: 39 996 знаков"));
+    EXPECT_EQ(LengthTexts::pasted(22, 1), QString::fromUtf8("Вставлено: 22 смайлика, пропущено: 1 знак"));
+}

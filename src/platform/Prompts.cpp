@@ -1,8 +1,10 @@
-// The real dialogs: file dialogs, the code prompt, the error box and the question before closing.
+// The real dialogs: file dialogs, the code prompt, the error box and the questions.
 #include "platform/Prompts.h"
 
 #include "model/SmileyPalette.h"
 #include "platform/AnsiValidator.h"
+#include "text/AnsiText.h"
+#include "text/LocalName.h"
 #include "platform/ErrorReport.h"
 
 #include <QDialog>
@@ -135,6 +137,21 @@ RecoveryAnswer DialogPrompts::askRecover(QWidget *parent, const QString &when)
     return answers[askOneOfThree(parent, QMessageBox::Question, "recoverQuestion",
                                  QStringLiteral("Восстановить несохранённый рисунок (%1)?").arg(when),
                                  QStringLiteral("Восстановить"), QStringLiteral("Удалить"), QStringLiteral("Позже"))];
+}
+
+ConfigBusyAnswer DialogPrompts::askConfigBusy(QWidget *parent, const QString &folder)
+{
+    QMessageBox box(QMessageBox::Warning, QLatin1String(ErrorReport::ApplicationTitle),
+                    QStringLiteral("Папка «%1» занята другой программой. Коды смайликов не сохранены.")
+                        .arg(LocalName::display(folder)),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("configBusyQuestion"));
+    QPushButton *retry = box.addButton(QStringLiteral("Повторить"), QMessageBox::AcceptRole);
+    QPushButton *skip = box.addButton(QStringLiteral("Не сохранять коды"), QMessageBox::RejectRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(skip);
+    box.exec();
+    return box.clickedButton() == retry ? ConfigBusyAnswer::Retry : ConfigBusyAnswer::Skip;
 }
 
 std::optional<int> DialogPrompts::pictureScale(QWidget *parent)

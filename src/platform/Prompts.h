@@ -10,6 +10,9 @@
 
 class QWidget;
 
+// The answers when another program keeps the conf folder locked at a save of the codes.
+enum class ConfigBusyAnswer { Retry, Skip };
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -33,6 +36,10 @@ public:
     virtual RecoveryAnswer askRecover(QWidget *parent, const QString &when) = 0;
     // The scale of a picture export: 1, 2 or 3; nullopt when cancelled.
     virtual std::optional<int> pictureScale(QWidget *parent) = 0;
+    // "Папка «folder» занята другой программой. Коды смайликов не сохранены." under the
+    // application's title: "Повторить" (the default) or "Не сохранять коды" (also Escape
+    // and the close box).
+    virtual ConfigBusyAnswer askConfigBusy(QWidget *parent, const QString &folder) = 0;
 };
 
 // The real dialogs.
@@ -47,6 +54,7 @@ public:
     UnsavedAnswer askSaveChanges(QWidget *parent) override;
     RecoveryAnswer askRecover(QWidget *parent, const QString &when) override;
     std::optional<int> pictureScale(QWidget *parent) override;
+    ConfigBusyAnswer askConfigBusy(QWidget *parent, const QString &folder) override;
 };
 
 // A session's questions asked through prompts, with parent as the dialogs' owner.

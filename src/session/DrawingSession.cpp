@@ -160,11 +160,14 @@ void DrawingSession::offerRecovery()
             const Recovery::Claim claim(path);
             if (!claim)
                 continue;
-            const std::optional<Recovery::Copy> copy = Recovery::read(path);
-            if (!copy) {
+            const Recovery::ReadResult read = Recovery::readCopy(path);
+            if (!read.copy) {
+                // Kept aside under another name, never deleted: the user hears where.
                 Recovery::remove(path);
+                questions_.showError(Recovery::damagedText(read.keptAside));
                 continue;
             }
+            const Recovery::Copy *copy = &*read.copy;
             const QString when = QLocale().toString(copy->time.toLocalTime(), QLocale::ShortFormat);
             switch (questions_.askRecover(when)) {
             case RecoveryAnswer::Restore:
@@ -172,8 +175,8 @@ void DrawingSession::offerRecovery()
                 currentFile_ = copy->sourceName.isEmpty() ? QString() : QFileInfo(copy->sourceName).absoluteFilePath();
                 // The old copy goes only once this run's own copy of the drawing is on disk.
                 recovery_.markChanged(editor_.grid().cells(), currentFile_);
-                recovery_.flushNow();
-                Recovery::remove(path);
+                if (recovery_.flushNow())
+                    Recovery::remove(path);
                 restored = true;
                 emit fileChanged();
                 break;

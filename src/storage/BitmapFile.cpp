@@ -84,8 +84,9 @@ QImage decodeIntoZeroed(QByteArrayView bytes, const Layout &layout)
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(bytes.data(), bytes.size()));
     buffer.open(QIODevice::ReadOnly);
+    // No allocation limit is set: Qt keeps it for the whole process, and the image the
+    // decoder fills is made here, within MaxPixels.
     QImageReader reader(&buffer, "BMP");
-    reader.setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)));
     const QImage::Format format = reader.imageFormat();
     if (format == QImage::Format_Invalid)
         refuse();

@@ -56,18 +56,20 @@ std::optional<TConfigRecord> recordOnDisk(const QString &path)
 
 // Holds the advisory lock on the conf folder for its lifetime, so that two runs closing
 // at once write one after the other, each after reading what the other wrote. A folder
-// that cannot be opened is not locked; the write that follows reports it.
+// that cannot be opened is not locked; the write that follows reports it. A lock another
+// run keeps for all of LockWait gives ConfigBusy: a run that hangs must not hang this one.
 class FolderLock {
 public:
     explicit FolderLock(const QString &recordPath)
-        : fd_(PosixFile::openFile(LocalName::encode(recordPath.left(recordPath.lastIndexOf('/') + 1)),
-                                  O_RDONLY | O_DIRECTORY))
+        : fd_(PosixFile::openFile(LocalName::encode(folderOf(recordPath)), O_RDONLY | O_DIRECTORY | O_NONBLOCK))
     {
-        if (fd_.get() >= 0)
-            PosixFile::lockExclusive(fd_.get());
+        if (fd_.get() >= 0 && PosixFile::lockExclusiveWithin(fd_.get(), ConfigStore::LockWait) == EWOULDBLOCK)
+            throw ConfigBusy(folderOf(recordPath));
     }
 
 private:
+    static QString folderOf(const QString &path) { return path.left(path.lastIndexOf('/')); }
+
     PosixFile::Descriptor fd_;
 };
 
@@ -82,6 +84,11 @@ void copyEntry(TConfigRecord &to, const TConfigRecord &from, int i)
 }
 
 } // namespace
+
+ConfigBusy::ConfigBusy(const QString &folder)
+    : FileError(QStringLiteral("Папка «%1» занята другой программой").arg(LocalName::display(folder))), folder_(folder)
+{
+}
 
 TConfigRecord configRecordFromBytes(QByteArrayView bytes)
 {

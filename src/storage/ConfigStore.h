@@ -2,11 +2,13 @@
 #pragma once
 
 #include "model/SmileyPalette.h"
+#include "storage/FileError.h"
 
 #include <QByteArrayView>
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -26,6 +28,18 @@ TConfigRecord configRecordFromBytes(QByteArrayView bytes);
 SmileyCode entryCode(const TConfigRecord &record, int i);
 // Writes code's length byte and characters into entry i, leaving the bytes after them.
 void setEntryCode(TConfigRecord &record, int i, const SmileyCode &code);
+
+// A save that found the conf folder locked by another run for all of ConfigStore::LockWait:
+// "Папка «<folder>» занята другой программой", with the folder to name in the question
+// whether to try again.
+class ConfigBusy : public FileError {
+public:
+    explicit ConfigBusy(const QString &folder);
+    const QString &folder() const { return folder_; }
+
+private:
+    QString folder_;
+};
 
 // Loads and saves the conf folder, and remembers between the two what the load got
 // to: when the record was read but a picture failed, the codes read were never
@@ -50,8 +64,12 @@ public:
     // the steps after it do not run.
     void load(TConfigRecord &record, TSmileyPalette &palette);
 
+    // How long a save waits for another run's lock on the conf folder.
+    static constexpr std::chrono::milliseconds LockWait{2000};
+
     // Refreshes record's entries from the palette's codes and replaces the record file
-    // whole (a failed save leaves the old file). Raises FileError on failure.
+    // whole (a failed save leaves the old file). Raises FileError on failure, and
+    // ConfigBusy, writing nothing, when another run held the lock for all of LockWait.
     // Done under an advisory lock on the conf folder (flock), with the record on disk
     // read just before the write: a slot whose code this run did not change (its code
     // is the one the last load applied or, where none was applied, the one it had

@@ -42,7 +42,10 @@ void DrawingRecovery::markClean()
 {
     timer_.stop();
     pending_.reset();
-    onWorker([this] { keeper_.remove(); });
+    onWorker([this] {
+        keeper_.remove();
+        lastWriteDone_ = true;
+    });
 }
 
 void DrawingRecovery::removeCopy()
@@ -50,11 +53,13 @@ void DrawingRecovery::removeCopy()
     markClean();
 }
 
-void DrawingRecovery::flushNow()
+bool DrawingRecovery::flushNow()
 {
     timer_.stop();
     writePending();
-    onWorker([] {}, Qt::BlockingQueuedConnection);
+    bool done = false;
+    onWorker([this, &done] { done = lastWriteDone_; }, Qt::BlockingQueuedConnection);
+    return done;
 }
 
 void DrawingRecovery::writePending()
@@ -64,7 +69,9 @@ void DrawingRecovery::writePending()
     onWorker([this, copy = std::move(*pending_)] {
         try {
             keeper_.write(copy);
+            lastWriteDone_ = true;
         } catch (const FileError &e) {
+            lastWriteDone_ = false;
             emit writeFailed(e.text());
         }
     });

@@ -32,15 +32,18 @@ public:
     // The window closes after the close question was answered: the copy goes.
     void removeCopy();
     // Writes a change not written yet at once and waits until every write and removal
-    // asked for is done: for a shutdown, before the program ends.
-    void flushNow();
+    // asked for is done: for a shutdown, before the program ends, and before another
+    // copy of the same drawing (one restored from an earlier run) may go. True when the
+    // copy on the disk now holds the drawing as last marked (the last write did not fail).
+    bool flushNow();
 
     // The file this window's copy is written to.
     QString copyPath() const { return copyPath_; }
 
 signals:
-    // A write of the copy failed with this text (FileError.h). Emitted on the worker
-    // thread, so it reaches receivers on the GUI thread queued.
+    // A write of the copy failed with this text (FileError.h), naming the copy and the
+    // system's reason. Emitted on the worker thread, so it reaches receivers on the GUI
+    // thread queued.
     void writeFailed(const QString &text);
 
 private:
@@ -55,4 +58,5 @@ private:
     QObject worker_;              // lives on thread_
     Recovery::Keeper keeper_;     // used on thread_ only
     QString copyPath_;
+    bool lastWriteDone_ = true; // set on thread_, read after waiting for it
 };

@@ -1,6 +1,8 @@
 // The POSIX calls behind block reads, safe writes and picture reads.
 #include "storage/PosixFile.h"
 
+#include <QThread>
+
 #include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -106,6 +108,22 @@ int lockExclusive(int fd)
 bool tryLockExclusive(int fd)
 {
     return retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0;
+}
+
+int lockExclusiveWithin(int fd, std::chrono::milliseconds wait)
+{
+    // flock has no time limit of its own: tried again every few milliseconds instead.
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + wait;
+    for (;;) {
+        if (retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        if (Clock::now() >= end)
+            return EWOULDBLOCK;
+        QThread::msleep(10);
+    }
 }
 
 } // namespace PosixFile

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <cerrno>
+#include <chrono>
 #include <sys/types.h>
 
 namespace PosixFile {
@@ -30,6 +31,13 @@ public:
     ~Descriptor();
     int get() const { return fd_; }
     void reset(int fd);
+    // Gives the descriptor up to another owner, without closing it.
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now, so a failing close can be reported; returns errno or 0.
     int close();
 
@@ -66,5 +74,8 @@ int syncPath(const QByteArray &name);
 int lockExclusive(int fd);
 // The same lock only if no one holds it now.
 bool tryLockExclusive(int fd);
+// The same lock, tried for at most wait: 0, EWOULDBLOCK when another holder kept it all
+// that time, or another error number.
+int lockExclusiveWithin(int fd, std::chrono::milliseconds wait);
 
 } // namespace PosixFile

@@ -2,7 +2,9 @@
 // that a crash, a kill or a power cut does not take it. One copy per running window in
 // $XDG_STATE_HOME/pelmora/recovery/ (~/.local/state/pelmora/recovery/ by default),
 // locked while its window runs, so that a later start tells a copy that a running window
-// keeps from one whose window is gone.
+// keeps from one whose window is gone. The folder is the user's own (0700): it is never
+// reached through a symbolic link, nor are the files in it, and files or a folder
+// another user owns are never read or written.
 #pragma once
 
 #include "model/ProjectGrid.h"
@@ -40,11 +42,26 @@ std::optional<Copy> decode(QByteArrayView bytes);
 QString folder();
 
 // The copies in folder() whose window is gone (no running Pelmora holds their lock),
-// oldest first by file time; none when the folder does not exist.
+// oldest first by file time; none when the folder does not exist or is not the user's
+// own. A copy's temporary file left by a write that was killed (".<copy>.pelmora-save-*")
+// holds newer cells than the copy: when it holds a whole copy it takes the copy's place
+// and is offered as the copy, otherwise it is removed.
 QStringList orphaned();
-// The copy at path; nothing when the file is not a copy. A file that cannot be read
-// rises as FileError.
+
+// What reading a copy found.
+struct ReadResult {
+    std::optional<Copy> copy; // nothing when the file is not a copy
+    QString keptAside;        // where a file that is not a copy was moved to; empty otherwise
+};
+// Reads the copy at path. A file that is not a copy (damaged, cut short, or something
+// else) is not deleted but kept aside as "<path>.damaged" (or "<path>.damaged-2", ...),
+// its name in keptAside, to be named to the user (damagedText). A file that cannot be
+// read rises as FileError. remove(path) still drops the copy's lock file afterwards.
+ReadResult readCopy(const QString &path);
+// readCopy's copy alone.
 std::optional<Copy> read(const QString &path);
+// "Копия несохранённого рисунка повреждена и не восстановлена; она сохранена как «…»".
+QString damagedText(const QString &keptAside);
 // Removes the copy at path and its lock file.
 void remove(const QString &path);
 
@@ -73,14 +90,18 @@ public:
     Keeper(const Keeper &) = delete;
     Keeper &operator=(const Keeper &) = delete;
 
-    // Replaces the copy durably (the safe replace of SafeWrite.h); FileError on failure.
+    // Replaces the copy durably (replaceInFolder of SafeWrite.h, no link followed);
+    // FileError naming the copy and the system's reason on failure:
+    // "Копия несохранённого рисунка не записана в «<path>»: <reason>".
     void write(const Copy &copy);
     // Removes the copy, if any; the lock stays held while the keeper exists.
     void remove();
     QString path() const;
 
 private:
-    QByteArray base_; // <folder>/<pid>-<random>, as bytes
+    QByteArray folder_; // folder(), as bytes
+    QByteArray name_;   // <pid>-<random>, as bytes
+    int folderFd_ = -1; // the folder, opened at the first write
     int lockFd_ = -1;
 };
 

@@ -362,6 +362,40 @@ void ignoreFileSizeSignal()
 
 } // namespace
 
+int replaceInFolder(int folderFd, const QByteArray &name, QByteArrayView bytes)
+{
+    ignoreFileSizeSignal();
+    const QByteArray prefix = temporaryPrefix(name);
+    QByteArray temp;
+    Descriptor fd(-1);
+    for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
+        temp = prefix + randomSuffix();
+        fd.reset(PosixFile::retried([&] {
+            return ::openat(folderFd, temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        }));
+        if (fd.get() < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd.get() < 0)
+        return EEXIST;
+    // Locked, so that a start tells this write from one a killed run left behind.
+    int err = PosixFile::lockExclusive(fd.get());
+    if (!err)
+        err = writeAll(fd.get(), bytes);
+    if (!err)
+        err = PosixFile::syncFile(fd.get());
+    if (!err && ::renameat(folderFd, temp.constData(), folderFd, name.constData()) != 0)
+        err = errno;
+    if (err) {
+        ::unlinkat(folderFd, temp.constData(), 0);
+        return err;
+    }
+    if (const int closeError = fd.close())
+        return closeError;
+    err = PosixFile::syncFile(folderFd);
+    return err == EINVAL ? 0 : err;
+}
+
 QByteArray temporaryPrefix(const QByteArray &target)
 {
     return prefixIn(folderOf(target), target, TemporaryMark, true);

@@ -34,6 +34,14 @@ enum class CreateFailure {
 void replaceFile(const QString &path, QByteArrayView bytes,
                  CreateFailure createFailure = CreateFailure::RunTime);
 
+// Replaces the file name inside the folder open as folderFd with exactly bytes, never
+// following a symbolic link: a new private file (0600) named as replaceFile names its
+// temporary files, locked while written, is flushed and renamed over name (a link named
+// name is replaced, its target untouched), then the folder is flushed. For files only
+// their owner keeps, in a folder only they write. Returns 0 or the error number of the
+// step that failed, the temporary file removed again.
+int replaceInFolder(int folderFd, const QByteArray &name, QByteArrayView bytes);
+
 // What temporary and backup files of target (a local name, as bytes) start with.
 QByteArray temporaryPrefix(const QByteArray &target);
 QByteArray backupPrefix(const QByteArray &target);

@@ -97,24 +97,41 @@ QByteArray encodeCellBlock(const CellBlock &block)
     return bytes;
 }
 
-std::optional<CellBlock> decodeCellBlock(QByteArrayView bytes)
+CellBlockRead readCellBlock(QByteArrayView bytes)
 {
+    const auto damaged = [] {
+        return CellBlockRead{std::nullopt, QStringLiteral("Клетки в буфере обмена повреждены, вставлять нечего")};
+    };
     WordReader reader(bytes);
     const auto height = reader.next();
     if (!height || !inRange(*height, 1, MaxBlockSize))
-        return std::nullopt;
+        return damaged();
     CellBlock block;
     block.rows.resize(std::size_t(*height));
     for (auto &row : block.rows) {
         const auto length = reader.next();
         // Checked against what is left before anything is allocated.
         if (!length || !inRange(*length, 0, MaxBlockSize) || reader.left() < *length * WordBytes)
-            return std::nullopt;
+            return damaged();
         row.resize(std::size_t(*length));
         for (SmileyIndex &value : row)
             value = *reader.next();
     }
     if (reader.left() != 0 || block.width() == 0)
-        return std::nullopt;
-    return block;
+        return damaged();
+    for (std::size_t r = 0; r < block.rows.size(); ++r)
+        for (std::size_t c = 0; c < block.rows[r].size(); ++c)
+            if (!inRange(block.rows[r][c], 0, EmptyCell))
+                return {std::nullopt, QStringLiteral("В буфере обмена клетка со значением %1 (строка %2, столбец %3), "
+                                                     "а бывают только от 0 до %4: ничего не вставлено")
+                                          .arg(block.rows[r][c])
+                                          .arg(r + 1)
+                                          .arg(c + 1)
+                                          .arg(EmptyCell)};
+    return {std::move(block), QString()};
+}
+
+std::optional<CellBlock> decodeCellBlock(QByteArrayView bytes)
+{
+    return readCellBlock(bytes).block;
 }

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -15,7 +16,8 @@
 // Rows from the top, each a run of cells from the block's left edge. Rows may differ in
 // length: a row writes only the cells it has, and the grid keeps what lies right of them
 // (a line of pasted text ends where its text ends). A copied block's rows all have its
-// full width. Values are kept as they are, including ones outside 0..16.
+// full width. A copied block keeps the values as the grid held them; a block read from
+// the clipboard holds only 0..16.
 struct CellBlock {
     std::vector<std::vector<SmileyIndex>> rows;
 
@@ -46,6 +48,17 @@ std::vector<CellValue> cellsAt(const CellBlock &block, QPoint topLeft);
 // all empty (a copy of cells that miss the grid has nothing to put on the clipboard).
 QByteArray encodeCellBlock(const CellBlock &block);
 
-// The block of a byte form, or nothing unless bytes are exactly one: 1..100 rows, each
-// 0..100 cells long, at least one cell in all, no byte missing or left over.
+// What the clipboard's byte form held: a block, or the text saying why nothing can be
+// pasted from it.
+struct CellBlockRead {
+    std::optional<CellBlock> block;
+    QString error; // empty when block holds the block
+};
+
+// The block of a byte form, refused unless bytes are exactly one: 1..100 rows, each
+// 0..100 cells long, at least one cell in all, every value 0..16 (a smiley or the empty
+// cell), no byte missing or left over. Refused bytes give an error to show: the value
+// out of range and where it is, or that the block is damaged.
+CellBlockRead readCellBlock(QByteArrayView bytes);
+// The block alone, nothing when readCellBlock refuses the bytes.
 std::optional<CellBlock> decodeCellBlock(QByteArrayView bytes);

@@ -21,41 +21,34 @@ CopiedCells copyOfCells(const TProjectGrid &grid, const TSmileyPalette &palette,
     const CellBlock block = copyCells(grid, inGrid);
     if (block.height() > 0)
         copied.data->setData(QLatin1String(CellBlockMimeType), encodeCellBlock(block));
-    copied.message = QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), "знак", "знака", "знаков");
+    copied.message = QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), LengthTexts::Characters);
     return copied;
 }
-
-namespace {
-
-QString pastedMessage(qint64 smileys)
-{
-    return QStringLiteral("Вставлено: ") + LengthTexts::counted(smileys, "смайлик", "смайлика", "смайликов");
-}
-
-} // namespace
 
 std::optional<PastedCells> pasteOf(const QMimeData *data, const TSmileyPalette &palette, QPoint corner)
 {
     if (!data)
         return std::nullopt;
     if (data->hasFormat(QLatin1String(CellBlockMimeType))) {
-        if (const auto exact = decodeCellBlock(data->data(QLatin1String(CellBlockMimeType)))) {
-            PastedCells pasted;
-            pasted.writes = cellsAt(*exact, corner);
-            const auto smileys = std::count_if(pasted.writes.begin(), pasted.writes.end(),
-                                               [](CellValue c) { return isSmiley(c.value); });
-            pasted.message = pastedMessage(smileys);
+        // Cells from this program, or something posing as them: exact, or refused whole.
+        const CellBlockRead exact = readCellBlock(data->data(QLatin1String(CellBlockMimeType)));
+        PastedCells pasted;
+        if (!exact.block) {
+            pasted.error = exact.error;
             return pasted;
         }
+        pasted.writes = cellsAt(*exact.block, corner);
+        const auto smileys =
+            std::count_if(pasted.writes.begin(), pasted.writes.end(), [](CellValue c) { return isSmiley(c.value); });
+        pasted.message = LengthTexts::pasted(smileys);
+        return pasted;
     }
     if (!data->hasText())
         return std::nullopt;
     const SmilePaste read = readSmileSource(data->text(), palette);
     PastedCells pasted;
     pasted.writes = cellsAt(read.block, corner);
-    pasted.message = pastedMessage(qint64(pasted.writes.size()));
-    if (read.skipped + read.beyond > 0)
-        pasted.message += QStringLiteral(", пропущено знаков: ") + LengthTexts::grouped(read.skipped + read.beyond);
+    pasted.message = LengthTexts::pasted(qint64(pasted.writes.size()), read.skipped + read.beyond);
     return pasted;
 }
 

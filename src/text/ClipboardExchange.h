@@ -28,10 +28,12 @@ CopiedCells copyOfCells(const TProjectGrid &grid, const TSmileyPalette &palette,
 
 // What a paste with its top-left cell at corner writes: exact cells copied here come back
 // as they were; any other text is read as smileys by the current codes. Nothing when the
-// clipboard holds nothing to paste.
+// clipboard holds nothing to paste; an error and no writes when it holds cells that are
+// not exactly what a copy puts there (malformed, or values no smiley has).
 struct PastedCells {
     std::vector<CellValue> writes;
-    QString message; // "Вставлено: 12 смайликов, пропущено знаков: 3"
+    QString message; // "Вставлено: 12 смайликов, пропущено: 3 знака"
+    QString error;   // why the clipboard's cells were refused
 };
 std::optional<PastedCells> pasteOf(const QMimeData *data, const TSmileyPalette &palette, QPoint corner);
 

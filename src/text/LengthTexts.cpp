@@ -1,4 +1,4 @@
-// The status bar's texts about length, in one place.
+// The status bar's texts about length and counts, in one place.
 #include "text/LengthTexts.h"
 
 namespace LengthTexts {
@@ -11,24 +11,37 @@ QString grouped(qint64 n)
     return n < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-QString counted(qint64 n, const char *one, const char *few, const char *many)
+QString plural(qint64 n, const Noun &noun)
 {
     const qint64 lastTwo = (n < 0 ? -n : n) % 100;
     const qint64 last = lastTwo % 10;
-    const char *noun = lastTwo >= 11 && lastTwo <= 14 ? many
-                       : last == 1                    ? one
-                       : last >= 2 && last <= 4       ? few
-                                                      : many;
-    return grouped(n) + QLatin1Char(' ') + QString::fromUtf8(noun);
+    const char *form = lastTwo >= 11 && lastTwo <= 14 ? noun.many
+                       : last == 1                    ? noun.one
+                       : last >= 2 && last <= 4       ? noun.few
+                                                      : noun.many;
+    return QString::fromUtf8(form);
+}
+
+QString counted(qint64 n, const Noun &noun)
+{
+    return grouped(n) + QLatin1Char(' ') + plural(n, noun);
 }
 
 QString textLength(qint64 characters)
 {
-    return QStringLiteral("Текст: ") + counted(characters, "знак", "знака", "знаков");
+    return QStringLiteral("Текст: ") + counted(characters, Characters);
 }
 
 QString overLimit(qint64 characters) { return QLatin1Char('+') + grouped(characters); }
 
 QString part(int part, int count) { return QStringLiteral("Часть %1 из %2").arg(part).arg(count); }
+
+QString pasted(qint64 smileys, qint64 skippedCharacters)
+{
+    QString text = QStringLiteral("Вставлено: ") + counted(smileys, Smileys);
+    if (skippedCharacters > 0)
+        text += QStringLiteral(", пропущено: ") + counted(skippedCharacters, Characters);
+    return text;
+}
 
 } // namespace LengthTexts

@@ -21,6 +21,8 @@ struct PromptScript {
     std::deque<RecoveryAnswer> recoveryAnswers;   // answers to the recovery offer, in order (Later when none)
     QStringList recoveryQuestions;                // the time each offer named
     std::deque<std::optional<int>> scales;        // answers to the picture scale (1 when none)
+    std::deque<ConfigBusyAnswer> configBusyAnswers; // answers when the conf folder is busy (Skip when none)
+    QStringList configBusyFolders;                // the folder each such question named
 };
 
 class FakePrompts : public Prompts {
@@ -45,29 +47,20 @@ public:
     UnsavedAnswer askSaveChanges(QWidget *) override
     {
         ++script_->unsavedQuestions;
-        if (script_->unsavedAnswers.empty())
-            return UnsavedAnswer::Cancel;
-        const UnsavedAnswer answer = script_->unsavedAnswers.front();
-        script_->unsavedAnswers.pop_front();
-        return answer;
+        return next(script_->unsavedAnswers, UnsavedAnswer::Cancel);
     }
     RecoveryAnswer askRecover(QWidget *, const QString &when) override
     {
         script_->recoveryQuestions << when;
-        if (script_->recoveryAnswers.empty())
-            return RecoveryAnswer::Later;
-        const RecoveryAnswer answer = script_->recoveryAnswers.front();
-        script_->recoveryAnswers.pop_front();
-        return answer;
+        return next(script_->recoveryAnswers, RecoveryAnswer::Later);
     }
-    std::optional<int> pictureScale(QWidget *) override
+    // Without a scripted answer the codes are not saved, so a stray question cannot loop.
+    ConfigBusyAnswer askConfigBusy(QWidget *, const QString &folder) override
     {
-        if (script_->scales.empty())
-            return 1;
-        const std::optional<int> answer = script_->scales.front();
-        script_->scales.pop_front();
-        return answer;
+        script_->configBusyFolders << folder;
+        return next(script_->configBusyAnswers, ConfigBusyAnswer::Skip);
     }
+    std::optional<int> pictureScale(QWidget *) override { return next(script_->scales, std::optional<int>(1)); }
 
 private:
     std::optional<QString> nextFileName(const FileDialogOptions &options, const QString &lastName)
@@ -75,6 +68,17 @@ private:
         script_->dialogs << options;
         script_->dialogStartNames << lastName;
         return takeFirst(script_->fileNames);
+    }
+
+    // The first of answers, taken off the list; otherwise when none is left.
+    template <typename Answer>
+    static Answer next(std::deque<Answer> &answers, Answer otherwise)
+    {
+        if (answers.empty())
+            return otherwise;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 
     // The first of answers, taken off the list; nothing (a cancelled prompt) when none is left.
