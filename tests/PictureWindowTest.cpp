@@ -32,19 +32,20 @@ struct PictureWindow : WindowInFolder {
     QString wholeText() const { return AnsiText::toUnicode(BuildSmileSource(h.grid(), h.palette())); }
 
     // Ctrl+I with file as the open dialog's answer; drive is handed the import dialog
-    // once it runs modal. Returns whether it was.
+    // once it runs modal (after the picture was read under its progress dialog). Returns
+    // whether it was.
     bool importWith(const QString &file, const std::function<void(PictureImportDialog &)> &drive)
     {
         h.script->fileNames.push_back(file);
         bool driven = false;
         // Local timers: gone with this call when no dialog ran.
         QTimer start, giveUp;
-        start.setSingleShot(true);
         giveUp.setSingleShot(true);
         QObject::connect(&start, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<PictureImportDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            start.stop();
             driven = true;
             drive(*dialog);
             if (dialog->isVisible()) // a failed step must not leave the test waiting on it
@@ -54,7 +55,7 @@ struct PictureWindow : WindowInFolder {
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        start.start(0);
+        start.start(10);
         giveUp.start(60000);
         press(Qt::Key_I);
         // The offscreen platform has no window manager to give the window back its focus.

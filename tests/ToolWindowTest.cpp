@@ -187,7 +187,7 @@ TEST(Clipboard, CopyAndPasteWithinTheEditorAreExactAndTextGoesOutAsTheSmileSourc
 {
     WindowHarness h;
     h.grid().fill({0, 0, 2, 1}, 3);
-    h.grid().fill({2, 0, 1, 1}, 21); // a value from a broken file, kept exactly
+    h.grid().fill({2, 0, 1, 1}, 21); // a value from a broken file: it goes as an empty cell
     h.grid().fill({0, 1, 3, 1}, 7);
     // Selected with the keys: a drag would stamp the selection on its release.
     h.key(Qt::Key_Home);
@@ -195,6 +195,9 @@ TEST(Clipboard, CopyAndPasteWithinTheEditorAreExactAndTextGoesOutAsTheSmileSourc
     h.key(Qt::Key_Right, Qt::ShiftModifier);
     h.key(Qt::Key_Down, Qt::ShiftModifier);
     h.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(h.ui().StatusBar->currentMessage(),
+              QStringLiteral("Скопировано: %1 знаков; клеток без смайлика: 1 (вставятся пустыми)")
+                  .arg(QApplication::clipboard()->text().size()));
     const QMimeData *data = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat(QLatin1String(CellBlockMimeType)));
     const QByteArray code3 = h.palette().Code(3), code7 = h.palette().Code(7);
@@ -203,7 +206,7 @@ TEST(Clipboard, CopyAndPasteWithinTheEditorAreExactAndTextGoesOutAsTheSmileSourc
     h.ui().sbVer->setValue(50); // the selection's top-left is now grid cell (0, 50)
     h.key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(h.grid().Cell(0, 50), 3);
-    EXPECT_EQ(h.grid().Cell(2, 50), 21);
+    EXPECT_EQ(h.grid().Cell(2, 50), EmptyCell);
     EXPECT_EQ(h.grid().Cell(2, 51), 7);
     EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Вставлено: 5 смайликов"));
     h.key(Qt::Key_Z, Qt::ControlModifier);

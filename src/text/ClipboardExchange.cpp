@@ -18,10 +18,21 @@ CopiedCells copyOfCells(const TProjectGrid &grid, const TSmileyPalette &palette,
     CopiedCells copied{std::make_unique<QMimeData>(), QString()};
     const QString text = AnsiText::toUnicode(BuildSmileSource(grid, palette, inGrid));
     copied.data->setText(text);
-    const CellBlock block = copyCells(grid, inGrid);
+    // A paste takes only smileys and empty cells: a value from a damaged file, which
+    // draws nothing, goes as an empty cell, and the message says how many did.
+    CellBlock block = copyCells(grid, inGrid);
+    qint64 odd = 0;
+    for (auto &row : block.rows)
+        for (SmileyIndex &cell : row)
+            if (cell < 0 || cell > EmptyCell) {
+                cell = EmptyCell;
+                ++odd;
+            }
     if (block.height() > 0)
         copied.data->setData(QLatin1String(CellBlockMimeType), encodeCellBlock(block));
     copied.message = QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), LengthTexts::Characters);
+    if (odd > 0)
+        copied.message += QStringLiteral("; клеток без смайлика: %1 (вставятся пустыми)").arg(LengthTexts::grouped(odd));
     return copied;
 }
 

@@ -18,8 +18,9 @@
 class QMimeData;
 
 // The cells of a rectangle of grid cells as the smile source of exactly that rectangle
-// (for any other program) and as their exact values (for a paste here), with the status
-// line that confirms it ("Скопировано: 1 234 знака").
+// (for any other program) and as their exact values (for a paste here; a value outside
+// 0..16 goes as the empty cell), with the status line that confirms it ("Скопировано:
+// 1 234 знака").
 struct CopiedCells {
     std::unique_ptr<QMimeData> data;
     QString message;
