@@ -1,0 +1,442 @@
+// The canvas: painting the exposed cells from the drawing, zoom, scrolling, panning, the
+// pointer in grid cells and the marks set from outside.
+#include "view/CanvasView.h"
+
+#include "platform/Canvas.h"
+#include "platform/CellGrid.h"
+#include "view/OverviewWidget.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int AutoScrollMs = 30;
+constexpr int WheelStep = 120;      // one notch, in eighths of a degree
+constexpr int WheelCells = 3;       // cells scrolled by one notch
+constexpr int AutoScrollPixels = 16; // at least this far each auto-scroll tick
+constexpr QRgb White = 0xffffffff;
+constexpr QRgb FrameColour = 0xffff0000; // the main view's frame, as on the overview
+
+QPoint clampToGrid(QPoint cell) { return {std::clamp(cell.x(), 0, MaxOrigin), std::clamp(cell.y(), 0, MaxOrigin)}; }
+
+// The cells on a rectangle's border: where its outline is drawn.
+QRegion borderOf(QRect cells)
+{
+    if (cells.isEmpty())
+        return {};
+    return QRegion(cells).subtracted(QRegion(cells.adjusted(1, 1, -1, -1)));
+}
+
+// The picture as a cell of side pixels shows it: its top-left 16 x 16 pixels drawn
+// with the key colour left out over white, as in the main view (a larger picture is
+// clipped to its cell), then scaled smoothly to a smaller side, or by whole pixels to a
+// larger one (the rest of such a cell white).
+QImage tileOf(const SmileyPicture &picture, int side)
+{
+    QImage cell(CellPixels, CellPixels, QImage::Format_RGB32);
+    cell.fill(White);
+    if (!picture.isNull()) {
+        const QImage &corner = picture.corner();
+        QPainter(&cell).drawImage(0, 0, maskedPicture(corner.copy(corner.rect() & cell.rect()), picture.keyColour()));
+    }
+    if (side < CellPixels)
+        return cell.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int factor = side / CellPixels;
+    const QImage scaled = cell.scaled(CellPixels * factor, CellPixels * factor, Qt::IgnoreAspectRatio,
+                                      Qt::FastTransformation);
+    if (scaled.width() == side)
+        return scaled;
+    QImage tile(side, side, QImage::Format_RGB32);
+    tile.fill(White);
+    QPainter(&tile).drawImage(0, 0, scaled);
+    return tile;
+}
+
+} // namespace
+
+CanvasView::CanvasView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent)
+    : QAbstractScrollArea(parent), grid_(grid), palette_(palette)
+{
+    // Every pixel is painted, so Qt need not clear first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    autoScroll_.setInterval(AutoScrollMs);
+    connect(&autoScroll_, &QTimer::timeout, this, &CanvasView::scrollTowardPointer);
+    for (int i = 0; i < SmileyCount; ++i)
+        means_[i] = meanColourOf(palette_.Picture(i));
+    grid_.addListener(this);
+    palette_.addListener(this);
+    updateScrollBars();
+}
+
+CanvasView::~CanvasView()
+{
+    palette_.removeListener(this);
+    grid_.removeListener(this);
+}
+
+// --- Zoom and scrolling ---
+
+void CanvasView::setZoomPercent(int percent)
+{
+    const auto nearest = std::min_element(CanvasZoomSteps.begin(), CanvasZoomSteps.end(),
+                                          [percent](int a, int b) { return std::abs(a - percent) < std::abs(b - percent); });
+    zoomAbout(cellSideOfZoom(*nearest), QRectF(viewport()->rect()).center());
+}
+
+void CanvasView::zoomIn() { zoomAbout(CanvasGeometry::stepAbove(cellSide()), QRectF(viewport()->rect()).center()); }
+
+void CanvasView::zoomOut() { zoomAbout(CanvasGeometry::stepBelow(cellSide()), QRectF(viewport()->rect()).center()); }
+
+void CanvasView::fitToWindow()
+{
+    fit_ = true;
+    setSide(CanvasGeometry::fitting(viewport()->size()).cellSide(), QRectF(viewport()->rect()).center());
+}
+
+void CanvasView::zoomAbout(int side, QPointF pixel)
+{
+    fit_ = false;
+    setSide(side, pixel);
+}
+
+void CanvasView::setSide(int side, QPointF pixel)
+{
+    const CanvasGeometry next(side);
+    if (next == geometry_)
+        return;
+    // The drawing's point under pixel, in cells, stays under pixel.
+    const QPointF inCells = (pixel - QPointF(contentOrigin())) / geometry_.pitch();
+    geometry_ = next;
+    tiles_ = {};
+    zooming_ = true;
+    updateScrollBars();
+    const QPointF target = inCells * geometry_.pitch() - pixel;
+    horizontalScrollBar()->setValue(qRound(target.x()));
+    verticalScrollBar()->setValue(qRound(target.y()));
+    zooming_ = false;
+    viewport()->update();
+    emit zoomChanged(zoomPercent());
+}
+
+QPoint CanvasView::contentOrigin() const
+{
+    const QSize content = geometry_.contentSize();
+    const QSize room = viewport()->size();
+    const auto at = [](int content, int room, int scrolled) {
+        return content < room ? (room - content) / 2 : -scrolled;
+    };
+    return {at(content.width(), room.width(), horizontalScrollBar()->value()),
+            at(content.height(), room.height(), verticalScrollBar()->value())};
+}
+
+void CanvasView::updateScrollBars()
+{
+    const QSize content = geometry_.contentSize();
+    const QSize room = viewport()->size();
+    const auto set = [this](QScrollBar *bar, int content, int room) {
+        bar->setRange(0, std::max(0, content - room));
+        bar->setPageStep(room);
+        bar->setSingleStep(geometry_.pitch());
+    };
+    set(horizontalScrollBar(), content.width(), room.width());
+    set(verticalScrollBar(), content.height(), room.height());
+}
+
+void CanvasView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (fit_)
+        setSide(CanvasGeometry::fitting(viewport()->size()).cellSide(), QRectF(viewport()->rect()).center());
+    updateScrollBars();
+}
+
+// A scroll moves what is shown and paints only the strip it uncovers.
+void CanvasView::scrollContentsBy(int dx, int dy)
+{
+    if (!zooming_)
+        viewport()->scroll(dx, dy);
+}
+
+void CanvasView::scrollBy(QPoint pixels)
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + pixels.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + pixels.y());
+}
+
+// --- What the drawing and the palette report ---
+
+void CanvasView::cellsChanged(const CellsChange &change) { updateCells(change.bounds); }
+
+void CanvasView::cellsReplaced() { viewport()->update(); }
+
+void CanvasView::pictureChanged(int i)
+{
+    if (i < 0 || i >= SmileyCount)
+        return;
+    tiles_[i] = QImage();
+    means_[i] = meanColourOf(palette_.Picture(i));
+    viewport()->update();
+}
+
+void CanvasView::updateCells(QRect cells)
+{
+    const QRect pixels = viewportRectOf(cells & wholeGrid()) & viewport()->rect();
+    if (!pixels.isEmpty())
+        viewport()->update(pixels);
+}
+
+void CanvasView::updateCells(const QRegion &cells)
+{
+    for (const QRect &rect : cells)
+        updateCells(rect);
+}
+
+// --- Marks set from outside ---
+
+void CanvasView::markCells(const std::vector<QPoint> &cells)
+{
+    QRegion marks;
+    for (const QPoint cell : cells)
+        if (inGrid(cell))
+            marks += QRect(cell, QSize(1, 1));
+    if (marks == marks_)
+        return;
+    updateCells(marks.xored(marks_));
+    marks_ = marks;
+}
+
+void CanvasView::setSelection(QRect gridCells) { moveOutline(selection_, gridCells); }
+
+void CanvasView::setViewFrame(QRect gridCells) { moveOutline(viewFrame_, gridCells); }
+
+// An outline changes the look of the cells on its border only.
+void CanvasView::moveOutline(QRect &outline, QRect gridCells)
+{
+    const QRect now = gridCells & wholeGrid();
+    if (now == outline)
+        return;
+    updateCells(borderOf(outline) + borderOf(now));
+    outline = now;
+}
+
+void CanvasView::markRow(int row)
+{
+    if (row < 0 || row >= GridSize)
+        row = -1;
+    if (row == markedRow_)
+        return;
+    for (const int r : {markedRow_, row})
+        if (r >= 0)
+            updateCells(QRect(0, r, GridSize, 1));
+    markedRow_ = row;
+}
+
+// --- Painting ---
+
+const QImage &CanvasView::tile(SmileyIndex slot)
+{
+    QImage &tile = tiles_[slot];
+    if (tile.isNull())
+        tile = tileOf(palette_.Picture(slot), geometry_.cellSide());
+    return tile;
+}
+
+void CanvasView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QPoint origin = contentOrigin();
+    const QRect area = event->rect();
+    const QRect content(origin, geometry_.contentSize());
+    for (const QRect &around : QRegion(area).subtracted(QRegion(content)))
+        painter.fillRect(around, palette().color(QPalette::Window));
+    const QRect cells = geometry_.cellsUnder(area.translated(-origin));
+    if (cells.isEmpty())
+        return;
+    painter.translate(origin);
+    if (geometry_.showsPictures())
+        paintPictures(painter, cells);
+    else
+        paintMeanColours(painter, cells);
+    paintOverlays(painter, cells);
+}
+
+void CanvasView::paintPictures(QPainter &painter, QRect cells)
+{
+    const int side = geometry_.cellSide();
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        for (int x = cells.left(); x <= cells.right(); ++x) {
+            const QRect rect = geometry_.cellRect({x, y});
+            const SmileyIndex v = grid_.Cell(x, y);
+            if (isSmiley(v))
+                painter.drawImage(rect.topLeft(), tile(v));
+            else
+                painter.fillRect(rect, QColor::fromRgb(White));
+        }
+    // The line after each cell, across the cells painted.
+    const QRect area = geometry_.cellsArea(cells);
+    const QColor line = QColor::fromRgb(GridLineRgb);
+    for (int x = cells.left(); x <= cells.right(); ++x)
+        painter.fillRect(QRect(x * geometry_.pitch() + side, area.top(), 1, area.height()), line);
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        painter.fillRect(QRect(area.left(), y * geometry_.pitch() + side, area.width(), 1), line);
+}
+
+// Each cell one pixel of its mean colour, scaled up by whole pixels at once.
+void CanvasView::paintMeanColours(QPainter &painter, QRect cells)
+{
+    QImage colours(cells.size(), QImage::Format_RGB32);
+    for (int y = cells.top(); y <= cells.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(colours.scanLine(y - cells.top()));
+        for (int x = cells.left(); x <= cells.right(); ++x) {
+            const SmileyIndex v = grid_.Cell(x, y);
+            line[x - cells.left()] = isSmiley(v) ? means_[v] : White;
+        }
+    }
+    painter.drawImage(geometry_.cellsArea(cells), colours);
+}
+
+void CanvasView::paintOverlays(QPainter &painter, QRect cells)
+{
+    const int pitch = geometry_.pitch();
+    if (!marks_.isEmpty()) {
+        QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
+        mark.setAlpha(MarkAlpha);
+        for (const QRect &marked : marks_ & cells)
+            painter.fillRect(geometry_.cellsArea(marked), mark);
+    }
+    if (markedRow_ >= 0 && markedRow_ >= cells.top() && markedRow_ <= cells.bottom())
+        painter.fillRect(QRect(0, markedRow_ * pitch + pitch - 2, GridSize * pitch, 2), Qt::red);
+    if (!viewFrame_.isEmpty()) {
+        const QRect frame = geometry_.cellsArea(viewFrame_).adjusted(0, 0, -1, -1);
+        painter.setPen(QColor::fromRgb(FrameColour));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        if (pitch >= 4)
+            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    }
+    if (!selection_.isEmpty()) {
+        // Black dashes over white show on any picture.
+        const QRect outline = geometry_.cellsArea(selection_).adjusted(0, 0, -1, -1);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(Qt::white);
+        painter.drawRect(outline);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(outline);
+    }
+}
+
+// --- The pointer ---
+
+bool CanvasView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave && !dragging()) {
+        lastCell_ = QPoint(-1000, -1000);
+        emit pointerLeft();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CanvasView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pixel = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        panning_ = true;
+        panFrom_ = pixel;
+        panScroll_ = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+        viewport()->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (!dragging() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+        dragButton_ = event->button();
+        pointer_ = pixel;
+    }
+    const QPoint cell = clampToGrid(cellAt(pixel));
+    lastCell_ = cell;
+    emit mousePressed(event->button(), cell, event->modifiers());
+}
+
+// A double click arrives as a second press, as on the main view.
+void CanvasView::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
+void CanvasView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pixel = event->position().toPoint();
+    if (panning_) {
+        const QPoint to = panScroll_ - (pixel - panFrom_);
+        horizontalScrollBar()->setValue(to.x());
+        verticalScrollBar()->setValue(to.y());
+        return;
+    }
+    if (dragging()) {
+        pointer_ = pixel;
+        if (viewport()->rect().contains(pixel))
+            autoScroll_.stop();
+        else if (!autoScroll_.isActive())
+            autoScroll_.start();
+    }
+    reportPointer(pixel, event->buttons());
+}
+
+void CanvasView::reportPointer(QPoint pixel, Qt::MouseButtons buttons)
+{
+    const QPoint cell = dragging() ? clampToGrid(cellAt(pixel)) : cellAt(pixel);
+    if (cell == lastCell_)
+        return;
+    lastCell_ = cell;
+    emit pointerMoved(cell, buttons);
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pixel = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        if (panning_) {
+            panning_ = false;
+            viewport()->unsetCursor();
+        }
+        return;
+    }
+    if (event->button() == dragButton_) {
+        dragButton_ = Qt::NoButton;
+        autoScroll_.stop();
+    }
+    emit mouseReleased(event->button(), clampToGrid(cellAt(pixel)));
+}
+
+// Along each axis where the drag's pointer is outside, the view moves toward it; the
+// cell under the pointer, clamped to the grid, follows.
+void CanvasView::scrollTowardPointer()
+{
+    const QSize room = viewport()->size();
+    const int step = std::max(geometry_.pitch(), AutoScrollPixels);
+    const auto toward = [step](int p, int size) { return p < 0 ? -step : p >= size ? step : 0; };
+    scrollBy({toward(pointer_.x(), room.width()), toward(pointer_.y(), room.height())});
+    reportPointer(pointer_, dragButton_);
+}
+
+void CanvasView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        wheelZoom_ += delta.y() != 0 ? delta.y() : delta.x();
+        const int steps = wheelZoom_ / WheelStep;
+        wheelZoom_ -= steps * WheelStep;
+        for (int i = 0; i < std::abs(steps); ++i)
+            zoomAbout(steps > 0 ? CanvasGeometry::stepAbove(cellSide()) : CanvasGeometry::stepBelow(cellSide()),
+                      event->position());
+    } else {
+        // Shift turns the wheel sideways; a sideways wheel scrolls sideways anyway.
+        const bool sideways = event->modifiers() & Qt::ShiftModifier;
+        const QPoint turned = sideways ? QPoint(delta.y() != 0 ? delta.y() : delta.x(), 0) : delta;
+        scrollBy(-turned * WheelCells * geometry_.pitch() / WheelStep);
+    }
+    event->accept();
+}
