@@ -2,11 +2,10 @@
 // pointer in grid cells and the marks set from outside.
 #include "view/CanvasView.h"
 
-#include "platform/Canvas.h"
 #include "platform/CellGrid.h"
-#include "view/OverviewWidget.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,7 +20,6 @@ constexpr int AutoScrollMs = 30;
 constexpr int WheelStep = 120;      // one notch, in eighths of a degree
 constexpr int WheelCells = 3;       // cells scrolled by one notch
 constexpr int AutoScrollPixels = 16; // at least this far each auto-scroll tick
-constexpr QRgb White = 0xffffffff;
 constexpr QRgb FrameColour = 0xffff0000; // the main view's frame, as on the overview
 
 QPoint clampToGrid(QPoint cell) { return {std::clamp(cell.x(), 0, MaxOrigin), std::clamp(cell.y(), 0, MaxOrigin)}; }
@@ -34,43 +32,32 @@ QRegion borderOf(QRect cells)
     return QRegion(cells).subtracted(QRegion(cells.adjusted(1, 1, -1, -1)));
 }
 
-// The picture as a cell of side pixels shows it: its top-left 16 x 16 pixels drawn
-// with the key colour left out over white, as in the main view (a larger picture is
-// clipped to its cell), then scaled smoothly to a smaller side, or by whole pixels to a
-// larger one (the rest of such a cell white).
-QImage tileOf(const SmileyPicture &picture, int side)
+// The 32-bit image the painter writes into with no transformation but a move: the
+// window's backing store when painting on screen. None when painting elsewhere (a grab,
+// a scaled screen).
+const QImage *directTarget(QPainter &painter)
 {
-    QImage cell(CellPixels, CellPixels, QImage::Format_RGB32);
-    cell.fill(White);
-    if (!picture.isNull()) {
-        const QImage &corner = picture.corner();
-        QPainter(&cell).drawImage(0, 0, maskedPicture(corner.copy(corner.rect() & cell.rect()), picture.keyColour()));
-    }
-    if (side < CellPixels)
-        return cell.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const int factor = side / CellPixels;
-    const QImage scaled = cell.scaled(CellPixels * factor, CellPixels * factor, Qt::IgnoreAspectRatio,
-                                      Qt::FastTransformation);
-    if (scaled.width() == side)
-        return scaled;
-    QImage tile(side, side, QImage::Format_RGB32);
-    tile.fill(White);
-    QPainter(&tile).drawImage(0, 0, scaled);
-    return tile;
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    const auto *image = static_cast<const QImage *>(engine->paintDevice());
+    const bool opaque32 = image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!opaque32 || image->devicePixelRatio() != 1.0 || painter.deviceTransform().type() > QTransform::TxTranslate)
+        return nullptr;
+    return image;
 }
 
 } // namespace
 
 CanvasView::CanvasView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent)
-    : QAbstractScrollArea(parent), grid_(grid), palette_(palette)
+    : QAbstractScrollArea(parent), grid_(grid), palette_(palette), tiles_(palette)
 {
     // Every pixel is painted, so Qt need not clear first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     autoScroll_.setInterval(AutoScrollMs);
     connect(&autoScroll_, &QTimer::timeout, this, &CanvasView::scrollTowardPointer);
-    for (int i = 0; i < SmileyCount; ++i)
-        means_[i] = meanColourOf(palette_.Picture(i));
     grid_.addListener(this);
     palette_.addListener(this);
     updateScrollBars();
@@ -115,7 +102,7 @@ void CanvasView::setSide(int side, QPointF pixel)
     // The drawing's point under pixel, in cells, stays under pixel.
     const QPointF inCells = (pixel - QPointF(contentOrigin())) / geometry_.pitch();
     geometry_ = next;
-    tiles_ = {};
+    tiles_.setSide(geometry_.cellSide());
     zooming_ = true;
     updateScrollBars();
     const QPointF target = inCells * geometry_.pitch() - pixel;
@@ -181,8 +168,7 @@ void CanvasView::pictureChanged(int i)
 {
     if (i < 0 || i >= SmileyCount)
         return;
-    tiles_[i] = QImage();
-    means_[i] = meanColourOf(palette_.Picture(i));
+    tiles_.pictureChanged(i);
     viewport()->update();
 }
 
@@ -241,66 +227,42 @@ void CanvasView::markRow(int row)
 
 // --- Painting ---
 
-const QImage &CanvasView::tile(SmileyIndex slot)
-{
-    QImage &tile = tiles_[slot];
-    if (tile.isNull())
-        tile = tileOf(palette_.Picture(slot), geometry_.cellSide());
-    return tile;
-}
-
 void CanvasView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QPoint origin = contentOrigin();
-    const QRect area = event->rect();
     const QRect content(origin, geometry_.contentSize());
-    for (const QRect &around : QRegion(area).subtracted(QRegion(content)))
+    for (const QRect &around : event->region().subtracted(QRegion(content)))
         painter.fillRect(around, palette().color(QPalette::Window));
-    const QRect cells = geometry_.cellsUnder(area.translated(-origin));
+    for (const QRect &area : event->region())
+        paintDrawing(painter, area & content);
+    const QRect cells = geometry_.cellsUnder(event->rect().translated(-origin));
     if (cells.isEmpty())
         return;
     painter.translate(origin);
-    if (geometry_.showsPictures())
-        paintPictures(painter, cells);
-    else
-        paintMeanColours(painter, cells);
     paintOverlays(painter, cells);
 }
 
-void CanvasView::paintPictures(QPainter &painter, QRect cells)
+// The drawing's pixels of area (viewport coordinates, within the content): written
+// straight into the backing store on screen, else into an image drawn there.
+void CanvasView::paintDrawing(QPainter &painter, QRect area)
 {
-    const int side = geometry_.cellSide();
-    for (int y = cells.top(); y <= cells.bottom(); ++y)
-        for (int x = cells.left(); x <= cells.right(); ++x) {
-            const QRect rect = geometry_.cellRect({x, y});
-            const SmileyIndex v = grid_.Cell(x, y);
-            if (isSmiley(v))
-                painter.drawImage(rect.topLeft(), tile(v));
-            else
-                painter.fillRect(rect, QColor::fromRgb(White));
-        }
-    // The line after each cell, across the cells painted.
-    const QRect area = geometry_.cellsArea(cells);
-    const QColor line = QColor::fromRgb(GridLineRgb);
-    for (int x = cells.left(); x <= cells.right(); ++x)
-        painter.fillRect(QRect(x * geometry_.pitch() + side, area.top(), 1, area.height()), line);
-    for (int y = cells.top(); y <= cells.bottom(); ++y)
-        painter.fillRect(QRect(area.left(), y * geometry_.pitch() + side, area.width(), 1), line);
-}
-
-// Each cell one pixel of its mean colour, scaled up by whole pixels at once.
-void CanvasView::paintMeanColours(QPainter &painter, QRect cells)
-{
-    QImage colours(cells.size(), QImage::Format_RGB32);
-    for (int y = cells.top(); y <= cells.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(colours.scanLine(y - cells.top()));
-        for (int x = cells.left(); x <= cells.right(); ++x) {
-            const SmileyIndex v = grid_.Cell(x, y);
-            line[x - cells.left()] = isSmiley(v) ? means_[v] : White;
-        }
+    if (area.isEmpty())
+        return;
+    const QPoint origin = contentOrigin();
+    if (const QImage *image = directTarget(painter)) {
+        const QPoint at = painter.deviceTransform().map(QPoint(0, 0)); // viewport (0, 0) on the image
+        const QRect onImage = area.translated(at) & image->rect();
+        // The painter's own device, written in place: constBits, as bits() could detach it.
+        uchar *bits = const_cast<uchar *>(image->constBits());
+        writeDrawing(grid_, tiles_, geometry_, {bits, image->bytesPerLine(), -(origin + at)},
+                     onImage.translated(-(origin + at)));
+        return;
     }
-    painter.drawImage(geometry_.cellsArea(cells), colours);
+    QImage pixels(area.size(), QImage::Format_RGB32);
+    writeDrawing(grid_, tiles_, geometry_, {pixels.bits(), pixels.bytesPerLine(), area.topLeft() - origin},
+                 area.translated(-origin));
+    painter.drawImage(area.topLeft(), pixels);
 }
 
 void CanvasView::paintOverlays(QPainter &painter, QRect cells)

@@ -9,13 +9,12 @@
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
 #include "view/CanvasGeometry.h"
+#include "view/CanvasPixels.h"
 
 #include <QAbstractScrollArea>
-#include <QImage>
 #include <QRegion>
 #include <QTimer>
 
-#include <array>
 #include <vector>
 
 class CanvasView : public QAbstractScrollArea, private ModelListener {
@@ -102,10 +101,7 @@ private:
     void updateCells(QRect cells);
     void updateCells(const QRegion &cells);
     void moveOutline(QRect &outline, QRect gridCells);
-    // The picture a cell of slot shows at the current side, made when first needed.
-    const QImage &tile(SmileyIndex slot);
-    void paintPictures(QPainter &painter, QRect cells);
-    void paintMeanColours(QPainter &painter, QRect cells);
+    void paintDrawing(QPainter &painter, QRect area);
     void paintOverlays(QPainter &painter, QRect cells);
     void reportPointer(QPoint pixel, Qt::MouseButtons buttons);
     void scrollTowardPointer();
@@ -116,8 +112,7 @@ private:
     CanvasGeometry geometry_;
     bool fit_ = true;
     bool zooming_ = false;         // the scroll bars move with a zoom that repaints all
-    std::array<QImage, SmileyCount> tiles_; // null until needed at this side
-    std::array<QRgb, SmileyCount> means_{};
+    CanvasTiles tiles_;
 
     QRegion marks_; // grid cells
     QRect selection_;
