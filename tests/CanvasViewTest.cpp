@@ -283,6 +283,38 @@ TEST_F(ShownCanvas, ACellShowsItsPictureAt100AndLargerAndItsMeanColourWhenSmall)
     EXPECT_EQ(image.pixel(cell.topLeft() + QPoint(4, 0)), White) << "the empty cell beside it";
 }
 
+// On screen the drawing is written straight into the window's pixels; a grab paints it
+// through an image of its own. Both show the same, whole or after a one-cell repaint.
+TEST_F(ShownCanvas, TheScreenShowsWhatAGrabShowsAtEveryZoom)
+{
+    palette.SetPicture(1, halfKey());
+    for (int i = 0; i < GridCells; i += 3)
+        editor.unrecordedGrid().fill({cellAt(i), QSize(1, 1)}, (i / 3) % (SmileyCount + 2));
+    view.setSelection({20, 20, 5, 4});
+    view.markCells({{21, 21}, {30, 30}});
+    view.markRow(22);
+    view.setViewFrame({18, 18, 25, 25});
+    const auto onScreen = [&] {
+        const QPoint at = view.viewport()->mapTo(&view, QPoint(0, 0));
+        return view.screen()
+            ->grabWindow(view.winId(), at.x(), at.y(), view.viewport()->width(), view.viewport()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int percent : {0, 25, 50, 100, 200, 300}) {
+        SCOPED_TRACE(percent);
+        ASSERT_NO_FATAL_FAILURE(show(percent == 0 ? 100 : percent, {300, 350}));
+        if (percent == 0) {
+            view.fitToWindow();
+            settle();
+        }
+        ASSERT_EQ(onScreen(), shown());
+        editor.paint({view.cellAt({200, 150})}, 1);
+        settle();
+        ASSERT_EQ(onScreen(), shown()) << "after a one-cell repaint";
+    }
+}
+
 TEST_F(ShownCanvas, NothingRunsOrPaintsWhileIdle)
 {
     for (int i = 0; i < GridCells; i += 7)

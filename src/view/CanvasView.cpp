@@ -21,6 +21,7 @@ constexpr int WheelStep = 120;      // one notch, in eighths of a degree
 constexpr int WheelCells = 3;       // cells scrolled by one notch
 constexpr int AutoScrollPixels = 16; // at least this far each auto-scroll tick
 constexpr QRgb FrameColour = 0xffff0000; // the main view's frame, as on the overview
+constexpr int DashPixels = 4;
 
 QPoint clampToGrid(QPoint cell) { return {std::clamp(cell.x(), 0, MaxOrigin), std::clamp(cell.y(), 0, MaxOrigin)}; }
 
@@ -236,11 +237,8 @@ void CanvasView::paintEvent(QPaintEvent *event)
         painter.fillRect(around, palette().color(QPalette::Window));
     for (const QRect &area : event->region())
         paintDrawing(painter, area & content);
-    const QRect cells = geometry_.cellsUnder(event->rect().translated(-origin));
-    if (cells.isEmpty())
-        return;
     painter.translate(origin);
-    paintOverlays(painter, cells);
+    paintOverlays(painter, event->rect().translated(-origin));
 }
 
 // The drawing's pixels of area (viewport coordinates, within the content): written
@@ -265,8 +263,9 @@ void CanvasView::paintDrawing(QPainter &painter, QRect area)
     painter.drawImage(area.topLeft(), pixels);
 }
 
-void CanvasView::paintOverlays(QPainter &painter, QRect cells)
+void CanvasView::paintOverlays(QPainter &painter, QRect exposed)
 {
+    const QRect cells = geometry_.cellsUnder(exposed);
     const int pitch = geometry_.pitch();
     if (!marks_.isEmpty()) {
         QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
@@ -277,21 +276,39 @@ void CanvasView::paintOverlays(QPainter &painter, QRect cells)
     if (markedRow_ >= 0 && markedRow_ >= cells.top() && markedRow_ <= cells.bottom())
         painter.fillRect(QRect(0, markedRow_ * pitch + pitch - 2, GridSize * pitch, 2), Qt::red);
     if (!viewFrame_.isEmpty()) {
-        const QRect frame = geometry_.cellsArea(viewFrame_).adjusted(0, 0, -1, -1);
-        painter.setPen(QColor::fromRgb(FrameColour));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(frame);
+        const QRect frame = geometry_.cellsArea(viewFrame_);
+        paintOutline(painter, frame, exposed, QColor::fromRgb(FrameColour), QColor::fromRgb(FrameColour));
         if (pitch >= 4)
-            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+            paintOutline(painter, frame.adjusted(1, 1, -1, -1), exposed, QColor::fromRgb(FrameColour),
+                         QColor::fromRgb(FrameColour));
     }
-    if (!selection_.isEmpty()) {
-        // Black dashes over white show on any picture.
-        const QRect outline = geometry_.cellsArea(selection_).adjusted(0, 0, -1, -1);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(Qt::white);
-        painter.drawRect(outline);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawRect(outline);
+    // Black and white dashes show on any picture.
+    if (!selection_.isEmpty())
+        paintOutline(painter, geometry_.cellsArea(selection_), exposed, Qt::black, Qt::white);
+}
+
+// The pixels just inside outer, in dashes of DashPixels alternating between two colours
+// by their content coordinates, so that a dash looks the same whichever part of it a
+// repaint covers.
+void CanvasView::paintOutline(QPainter &painter, QRect outer, QRect exposed, const QColor &dash, const QColor &gap)
+{
+    const QRect edges[] = {
+        {outer.left(), outer.top(), outer.width(), 1},
+        {outer.left(), outer.bottom(), outer.width(), 1},
+        {outer.left(), outer.top(), 1, outer.height()},
+        {outer.right(), outer.top(), 1, outer.height()},
+    };
+    for (const QRect &edge : edges) {
+        const QRect shown = edge & exposed;
+        if (shown.isEmpty())
+            continue;
+        const bool across = edge.height() == 1;
+        const int from = across ? shown.left() : shown.top();
+        const int to = across ? shown.right() : shown.bottom();
+        for (int start = from - from % DashPixels; start <= to; start += DashPixels) {
+            const QRect piece = across ? QRect(start, edge.top(), DashPixels, 1) : QRect(edge.left(), start, 1, DashPixels);
+            painter.fillRect(piece & shown, (start / DashPixels) % 2 ? gap : dash);
+        }
     }
 }
 

@@ -102,7 +102,9 @@ private:
     void updateCells(const QRegion &cells);
     void moveOutline(QRect &outline, QRect gridCells);
     void paintDrawing(QPainter &painter, QRect area);
-    void paintOverlays(QPainter &painter, QRect cells);
+    // What is set from outside, over the pixels of exposed (content coordinates).
+    void paintOverlays(QPainter &painter, QRect exposed);
+    static void paintOutline(QPainter &painter, QRect outer, QRect exposed, const QColor &dash, const QColor &gap);
     void reportPointer(QPoint pixel, Qt::MouseButtons buttons);
     void scrollTowardPointer();
     void scrollBy(QPoint pixels);
