@@ -331,6 +331,7 @@ TEST_F(ShownCanvas, NothingRunsOrPaintsWhileIdle)
             running += timer->isActive();
         return running;
     };
+    ASSERT_FALSE(view.findChildren<QTimer *>().isEmpty()) << "the auto-scroll's timer is counted";
     EXPECT_EQ(idleFor100ms(), 0);
     EXPECT_EQ(timersRunning(), 0);
     editor.paint({{30, 30}}, 3);

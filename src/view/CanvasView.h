@@ -123,7 +123,7 @@ private:
 
     Qt::MouseButton dragButton_ = Qt::NoButton; // the left or right button of a drag
     QPoint pointer_;                            // the last pointer position of a drag
-    QTimer autoScroll_;                         // runs only while a drag is outside
+    QTimer autoScroll_{this};                   // runs only while a drag is outside
     bool panning_ = false;
     QPoint panFrom_;
     QPoint panScroll_;
