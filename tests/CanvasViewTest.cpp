@@ -61,10 +61,11 @@ struct ShownCanvas : testing::Test {
     CanvasView view{editor.unrecordedGrid(), palette};
     PaintLog log;
 
-    // Shown 600 x 400 at a zoom, scrolled, every paint so far done.
-    void show(int percent, QPoint scrolled = {})
+    // Shown 600 x 400 at a zoom, scrolled, every paint so far done; without a frame the
+    // viewport is the whole view.
+    void show(int percent, QPoint scrolled = {}, QFrame::Shape frame = QFrame::NoFrame)
     {
-        view.setFrameShape(QFrame::NoFrame);
+        view.setFrameShape(frame);
         view.resize(600, 400);
         view.setZoomPercent(percent);
         view.show();
@@ -303,7 +304,8 @@ TEST_F(ShownCanvas, TheScreenShowsWhatAGrabShowsAtEveryZoom)
     };
     for (const int percent : {0, 25, 50, 100, 200, 300}) {
         SCOPED_TRACE(percent);
-        ASSERT_NO_FATAL_FAILURE(show(percent == 0 ? 100 : percent, {300, 350}));
+        ASSERT_NO_FATAL_FAILURE(show(percent == 0 ? 100 : percent, {300, 350}, QFrame::Box));
+        ASSERT_NE(view.viewport()->pos(), QPoint(0, 0)) << "the viewport lies inside the frame";
         if (percent == 0) {
             view.fitToWindow();
             settle();
