@@ -1,6 +1,6 @@
 // The canvas against the reference tick, in one run: a full repaint of all 10,000 cells
 // fitted to a 1200 x 800 window and of one screen at 100 %, each at most one reference
-// tick; a one-cell change at most 1/50 of that full repaint; and a brush stroke across
+// tick; a one-cell change at most 1/25 of that full repaint; and a brush stroke across
 // the whole drawing at 300 %, one cell a move with its repaint, at most one tick. The
 // canvas has a drawing and an editor of its own; the window only gives the reference.
 #include "FullView.h"
@@ -72,7 +72,11 @@ void FullRepaint(benchmark::State &state, int percent)
 // The repaint after a one-cell change in the middle of the screen at 100 % (the change
 // itself is the editor's, outside the measure), against the full repaint of that screen.
 // The repaint is the posted update request, processed without waiting for the window
-// system, as in the stroke below.
+// system, as in the stroke below. A cell is 1/3,000 of the screen's pixels, but Qt's own
+// round of any repaint (the update request, the painter, the flush) costs about 2.3 us
+// here even for a paint event that draws nothing, some 1/40 of the full screen now that
+// the screen is written straight into the window: so the budget is 1/25, which a repaint
+// of the whole screen misses by far.
 void OneCellChange(benchmark::State &state)
 {
     ShownCanvas &s = shown();
@@ -89,7 +93,7 @@ void OneCellChange(benchmark::State &state)
     }
     state.counters["one_cell_us"] = 1e6 * one.least();
     state.counters["full_us"] = 1e6 * full.least();
-    Budget::check(state, "one_cell/full", one.least(), full.least(), 1.0 / 50);
+    Budget::check(state, "one_cell/full", one.least(), full.least(), 1.0 / 25);
 }
 
 // A stroke along row 50 from the first column to the last at 300 %: one cell a move,

@@ -73,41 +73,72 @@ struct CellSource {
     QRgb colour;
 };
 
-// n pixels of a cell's run; a whole run of the common sides is a copy of known size,
-// which the compiler turns into a few wide moves instead of a library call.
-template <int N> void copyWhole(QRgb *to, const QRgb *from) { std::memcpy(to, from, N * sizeof(QRgb)); }
-template <int N> void fillWhole(QRgb *to, QRgb colour) { std::fill_n(to, N, colour); }
-
-void writeRun(QRgb *to, const CellSource &source, int from, int n, int side)
+// Cells wholly inside the area, one pixel row of each with its line pixel, for a side
+// known when compiled: each run becomes a few wide moves instead of a library call.
+template <int Side>
+void writeWholeCells(QRgb *to, const CellSource *sources, int count, int inCell)
 {
-    if (source.pixels) {
-        const QRgb *pixels = source.pixels + from;
-        if (n == side) {
-            switch (side) {
-            case 16: return copyWhole<16>(to, pixels);
-            case 32: return copyWhole<32>(to, pixels);
-            case 48: return copyWhole<48>(to, pixels);
-            }
+    for (const CellSource *source = sources; source != sources + count; ++source, to += Side + 1) {
+        if (source->pixels)
+            std::memcpy(to, source->pixels + inCell * Side, Side * sizeof(QRgb));
+        else
+            std::fill_n(to, Side, source->colour);
+        to[Side] = GridLineRgb;
+    }
+}
+
+// The same for any side, with or without lines, and for cells the area cuts: the part of
+// each cell's run from pixel from to pixel end (exclusive, content coordinates).
+void writeCells(QRgb *row, const CellSource *sources, int firstColumn, int lastColumn, int from, int end,
+                int inCell, int side, int pitch)
+{
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const int start = column * pitch;
+        const int runFrom = std::max(from, start);
+        const int runEnd = std::min(end, start + side);
+        if (runFrom < runEnd) {
+            const CellSource &source = sources[column];
+            if (source.pixels)
+                std::memcpy(row + runFrom, source.pixels + inCell * side + (runFrom - start),
+                            std::size_t(runEnd - runFrom) * sizeof(QRgb));
+            else
+                std::fill(row + runFrom, row + runEnd, source.colour);
         }
-        std::memcpy(to, pixels, std::size_t(n) * sizeof(QRgb));
+        if (pitch > side && start + side >= from && start + side < end)
+            row[start + side] = GridLineRgb;
+    }
+}
+
+// One pixel row of the cells between the area's edges, the whole cells at full speed.
+void writeRow(QRgb *row, const CellSource *sources, int from, int end, int inCell, int side, int pitch)
+{
+    const int firstColumn = from / pitch;
+    const int lastColumn = (end - 1) / pitch;
+    const int firstWhole = (from + pitch - 1) / pitch; // the first cell starting inside
+    const int lastWhole = end / pitch - 1;             // the last cell ending inside
+    const int whole = lastWhole - firstWhole + 1;
+    if (whole <= 0 || pitch == side || (side != 8 && side != 16 && side != 32 && side != 48)) {
+        writeCells(row, sources, firstColumn, lastColumn, from, end, inCell, side, pitch);
         return;
     }
-    if (n == side) {
-        switch (side) {
-        case 16: return fillWhole<16>(to, source.colour);
-        case 32: return fillWhole<32>(to, source.colour);
-        case 48: return fillWhole<48>(to, source.colour);
-        }
+    writeCells(row, sources, firstColumn, firstWhole - 1, from, end, inCell, side, pitch);
+    QRgb *to = row + firstWhole * pitch;
+    const CellSource *first = sources + firstWhole;
+    switch (side) {
+    case 8: writeWholeCells<8>(to, first, whole, inCell); break;
+    case 16: writeWholeCells<16>(to, first, whole, inCell); break;
+    case 32: writeWholeCells<32>(to, first, whole, inCell); break;
+    case 48: writeWholeCells<48>(to, first, whole, inCell); break;
     }
-    std::fill_n(to, n, source.colour);
+    writeCells(row, sources, lastWhole + 1, lastColumn, from, end, inCell, side, pitch);
 }
 
 } // namespace
 
 // Cell row by cell row: each cell's source is looked up once, then each pixel row is
-// written cell by cell, a run from its tile's row (or its colour) and its line pixel.
-// A row of lines is one fill; where every cell of a cell row is one colour (below the
-// picture side, or a row without smileys) its first pixel row is copied down.
+// written (writeRow). A row of lines is one fill; where every cell of a cell row is one
+// colour (below the picture side, or a row without smileys) its first pixel row is
+// copied down.
 void writeDrawing(const TProjectGrid &grid, CanvasTiles &tiles, const CanvasGeometry &geometry,
                   const PixelTarget &target, QRect area)
 {
@@ -147,19 +178,7 @@ void writeDrawing(const TProjectGrid &grid, CanvasTiles &tiles, const CanvasGeom
                 std::memcpy(row + area.left(), rowOf(y - 1) + area.left(), std::size_t(area.width()) * sizeof(QRgb));
                 continue;
             }
-            for (int column = firstColumn; column <= lastColumn; ++column) {
-                const int start = column * pitch;
-                const int from = std::max(area.left(), start);
-                const int end = std::min(area.right() + 1, start + side); // past the run
-                if (from < end) {
-                    CellSource source = sources[column];
-                    if (source.pixels)
-                        source.pixels += inCell * side;
-                    writeRun(row + from, source, from - start, end - from, side);
-                }
-                if (pitch > side && start + side >= area.left() && start + side <= area.right())
-                    row[start + side] = GridLineRgb;
-            }
+            writeRow(row, sources.data(), area.left(), area.right() + 1, inCell, side, pitch);
         }
     }
 }
