@@ -302,14 +302,15 @@ TEST_F(ShownCanvas, TheScreenShowsWhatAGrabShowsAtEveryZoom)
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    for (const int percent : {0, 25, 50, 100, 200, 300}) {
-        SCOPED_TRACE(percent);
-        ASSERT_NO_FATAL_FAILURE(show(percent == 0 ? 100 : percent, {300, 350}, QFrame::Box));
+    // The steps' sides, and fitted ones between them (with a picture or a mean colour).
+    for (const int side : {4, 8, 16, 32, 48, 3, 7, 12, 20}) {
+        SCOPED_TRACE(side);
+        ASSERT_NO_FATAL_FAILURE(show(100, {}, QFrame::Box));
         ASSERT_NE(view.viewport()->pos(), QPoint(0, 0)) << "the viewport lies inside the frame";
-        if (percent == 0) {
-            view.fitToWindow();
-            settle();
-        }
+        view.zoomAbout(side, {0, 0});
+        view.horizontalScrollBar()->setValue(300);
+        view.verticalScrollBar()->setValue(350);
+        settle();
         ASSERT_EQ(onScreen(), shown());
         editor.paint({view.cellAt({200, 150})}, 1);
         settle();
