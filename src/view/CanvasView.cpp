@@ -21,7 +21,8 @@ constexpr int WheelStep = 120;      // one notch, in eighths of a degree
 constexpr int WheelCells = 3;       // cells scrolled by one notch
 constexpr int AutoScrollPixels = 16; // at least this far each auto-scroll tick
 constexpr QRgb FrameColour = 0xffff0000; // the main view's frame, as on the overview
-constexpr int DashPixels = 4;
+constexpr int DashPixels = 4; // a dashed pen's pattern, as the main view's selection shows
+constexpr int GapPixels = 2;
 
 QPoint clampToGrid(QPoint cell) { return {std::clamp(cell.x(), 0, MaxOrigin), std::clamp(cell.y(), 0, MaxOrigin)}; }
 
@@ -282,16 +283,21 @@ void CanvasView::paintOverlays(QPainter &painter, QRect exposed)
             paintOutline(painter, frame.adjusted(1, 1, -1, -1), exposed, QColor::fromRgb(FrameColour),
                          QColor::fromRgb(FrameColour));
     }
-    // Black and white dashes show on any picture.
-    if (!selection_.isEmpty())
-        paintOutline(painter, geometry_.cellsArea(selection_), exposed, Qt::black, Qt::white);
+    // Black dashes on white show on any picture; like the main view's, the outline runs
+    // on the outer pixels of the selected cells, not on the lines after them.
+    if (!selection_.isEmpty()) {
+        const int line = geometry_.lineWidth();
+        paintOutline(painter, geometry_.cellsArea(selection_).adjusted(0, 0, -line, -line), exposed, Qt::black,
+                     Qt::white);
+    }
 }
 
-// The pixels just inside outer, in dashes of DashPixels alternating between two colours
-// by their content coordinates, so that a dash looks the same whichever part of it a
-// repaint covers.
+// The pixels just inside outer in dashes of DashPixels with gaps of GapPixels, as a
+// dashed pen draws them, placed by their content coordinates so that a dash looks the
+// same whichever part of it a repaint covers.
 void CanvasView::paintOutline(QPainter &painter, QRect outer, QRect exposed, const QColor &dash, const QColor &gap)
 {
+    constexpr int Period = DashPixels + GapPixels;
     const QRect edges[] = {
         {outer.left(), outer.top(), outer.width(), 1},
         {outer.left(), outer.bottom(), outer.width(), 1},
@@ -303,11 +309,14 @@ void CanvasView::paintOutline(QPainter &painter, QRect outer, QRect exposed, con
         if (shown.isEmpty())
             continue;
         const bool across = edge.height() == 1;
+        const auto piece = [&](int start, int length) {
+            return (across ? QRect(start, edge.top(), length, 1) : QRect(edge.left(), start, 1, length)) & shown;
+        };
         const int from = across ? shown.left() : shown.top();
         const int to = across ? shown.right() : shown.bottom();
-        for (int start = from - from % DashPixels; start <= to; start += DashPixels) {
-            const QRect piece = across ? QRect(start, edge.top(), DashPixels, 1) : QRect(edge.left(), start, 1, DashPixels);
-            painter.fillRect(piece & shown, (start / DashPixels) % 2 ? gap : dash);
+        for (int start = from - from % Period; start <= to; start += Period) {
+            painter.fillRect(piece(start, DashPixels), dash);
+            painter.fillRect(piece(start + DashPixels, GapPixels), gap);
         }
     }
 }
