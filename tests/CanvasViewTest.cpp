@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -377,15 +378,28 @@ TEST(CanvasWindow, ShowsZoomAndCellTakesItsShortcutsAndKeepsItsPlaceAndZoom)
         QTest::keyClick(view.viewport(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(undone.count(), 1) << "an added action's shortcut works in the canvas window";
 
-        view.horizontalScrollBar()->setValue(0);
-        view.verticalScrollBar()->setValue(0);
-        const QPoint origin = view.contentOrigin();
+        const QPoint origin = view.contentOrigin(); // 50 %: 9 pixels a cell
         QTest::mouseMove(view.viewport(), origin + QPoint(12 * 9 + 3, 40 * 9 + 8));
         EXPECT_EQ(cell->text(), "12, 40");
-        if (origin.x() > 0) {
-            QTest::mouseMove(view.viewport(), origin - QPoint(1, -5));
-            EXPECT_EQ(cell->text(), "") << "past the drawing's edge";
-        }
+        QTest::keyClick(view.viewport(), Qt::Key_Minus, Qt::ControlModifier);
+        ASSERT_EQ(zoom->text(), "25 %");
+        QApplication::processEvents(); // the scroll bars go, and the viewport grows
+        const QPoint centred = view.contentOrigin(); // the 400-pixel drawing in the middle
+        ASSERT_GT(centred.x(), 0);
+        QTest::mouseMove(view.viewport(), centred + QPoint(99 * 4, 5));
+        EXPECT_EQ(cell->text(), "99, 1");
+        QTest::mouseMove(view.viewport(), centred + QPoint(100 * 4, 5));
+        EXPECT_EQ(cell->text(), "") << "past the drawing's edge";
+        QTest::mouseMove(view.viewport(), centred + QPoint(0, 5));
+        EXPECT_EQ(cell->text(), "0, 1");
+        QTest::mouseMove(view.viewport(), centred - QPoint(1, -5));
+        EXPECT_EQ(cell->text(), "");
+        QTest::mouseMove(view.viewport(), centred + QPoint(0, 5));
+        ASSERT_EQ(cell->text(), "0, 1");
+        QSignalSpy left(&view, &CanvasView::pointerLeft);
+        QTest::mouseMove(window.statusBar(), {5, 5});
+        EXPECT_EQ(left.count(), 1);
+        EXPECT_EQ(cell->text(), "") << "the pointer left the canvas";
         window.resize(700, 650);
         window.saveSettings();
         QTest::keyClick(view.viewport(), Qt::Key_0, Qt::ControlModifier);
@@ -394,7 +408,7 @@ TEST(CanvasWindow, ShowsZoomAndCellTakesItsShortcutsAndKeepsItsPlaceAndZoom)
     CanvasWindow again(grid, palette);
     again.restoreSettings();
     EXPECT_EQ(again.size(), QSize(700, 650));
-    EXPECT_EQ(again.view().zoomPercent(), 50);
+    EXPECT_EQ(again.view().zoomPercent(), 25);
     EXPECT_FALSE(again.view().fitsWindow());
     QSettings().setValue(QStringLiteral("canvas/zoom"), 0);
     again.restoreSettings();
