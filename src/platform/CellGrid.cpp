@@ -16,7 +16,7 @@ namespace {
 
 constexpr int AutoExtendMs = 60;
 constexpr int WheelStep = 120; // one notch of a standard wheel, in eighths of a degree
-const QColor LineColor(192, 192, 192);
+const QColor LineColor = QColor::fromRgb(GridLineRgb);
 const QRect AllCells(0, 0, ViewCells, ViewCells);
 
 int clampCell(int cell) { return std::clamp(cell, 0, ViewCells - 1); }
@@ -129,7 +129,7 @@ void CellGrid::paintMarks(QPainter &painter, const QRect &area) const
 {
     if (!marks_.isEmpty()) {
         QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
-        mark.setAlpha(110);
+        mark.setAlpha(MarkAlpha);
         for (const QRect &cells : marks_)
             painter.fillRect(cellArea(cells) & area, mark);
     }

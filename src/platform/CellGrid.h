@@ -20,6 +20,11 @@ struct Selection {
     int Bottom = 0;
 };
 
+// The silver of the lines between cells, and how opaque the highlight of marked cells is:
+// every view of the drawing draws them alike.
+constexpr QRgb GridLineRgb = 0xffc0c0c0; // 192, 192, 192
+constexpr int MarkAlpha = 110;
+
 class CellGrid : public QWidget {
     Q_OBJECT
 

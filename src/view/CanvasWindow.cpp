@@ -1,0 +1,80 @@
+// The canvas window: the view, the status bar that follows it and the zoom actions.
+#include "view/CanvasWindow.h"
+
+#include "view/CanvasView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString GeometryKey = QStringLiteral("canvas/geometry");
+const QString ZoomKey = QStringLiteral("canvas/zoom");
+
+QString cellText(QPoint cell) { return inGrid(cell) ? QStringLiteral("%1, %2").arg(cell.x()).arg(cell.y()) : QString(); }
+
+} // namespace
+
+CanvasWindow::CanvasWindow(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), view_(new CanvasView(grid, palette, this)), zoom_(new QLabel(this)),
+      cell_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmCanvas"));
+    setWindowTitle(QStringLiteral("Холст"));
+    view_->setObjectName(QStringLiteral("Canvas"));
+    setCentralWidget(view_);
+    zoom_->setObjectName(QStringLiteral("lblZoom"));
+    cell_->setObjectName(QStringLiteral("lblCanvasCell"));
+    // Wide enough for "300 %" and "99, 99", so the bar does not jump as they change.
+    zoom_->setMinimumWidth(zoom_->fontMetrics().horizontalAdvance(QStringLiteral("300 %")) + 8);
+    cell_->setMinimumWidth(cell_->fontMetrics().horizontalAdvance(QStringLiteral("99, 99")) + 8);
+    statusBar()->addWidget(zoom_);
+    statusBar()->addWidget(cell_);
+    resize(800, 600);
+
+    fit_ = new QAction(QStringLiteral("По размеру окна"), this);
+    fit_->setObjectName(QStringLiteral("actCanvasFit"));
+    fit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    zoomIn_ = new QAction(QStringLiteral("Крупнее"), this);
+    zoomIn_->setObjectName(QStringLiteral("actCanvasZoomIn"));
+    zoomIn_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOut_ = new QAction(QStringLiteral("Мельче"), this);
+    zoomOut_->setObjectName(QStringLiteral("actCanvasZoomOut"));
+    zoomOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    addActions({fit_, zoomIn_, zoomOut_});
+    connect(fit_, &QAction::triggered, view_, &CanvasView::fitToWindow);
+    connect(zoomIn_, &QAction::triggered, view_, &CanvasView::zoomIn);
+    connect(zoomOut_, &QAction::triggered, view_, &CanvasView::zoomOut);
+
+    connect(view_, &CanvasView::zoomChanged, this, &CanvasWindow::showZoom);
+    connect(view_, &CanvasView::pointerMoved, cell_, [this](QPoint cell) { cell_->setText(cellText(cell)); });
+    connect(view_, &CanvasView::mousePressed, cell_, [this](Qt::MouseButton, QPoint cell) { cell_->setText(cellText(cell)); });
+    connect(view_, &CanvasView::pointerLeft, cell_, &QLabel::clear);
+    showZoom(view_->zoomPercent());
+}
+
+void CanvasWindow::showZoom(int percent) { zoom_->setText(QStringLiteral("%1 %").arg(percent)); }
+
+void CanvasWindow::saveSettings() const
+{
+    QSettings settings;
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(ZoomKey, view_->fitsWindow() ? 0 : view_->zoomPercent());
+}
+
+void CanvasWindow::restoreSettings()
+{
+    const QSettings settings;
+    const QByteArray place = settings.value(GeometryKey).toByteArray();
+    if (!place.isEmpty())
+        restoreGeometry(place);
+    const int zoom = settings.value(ZoomKey, 0).toInt();
+    if (std::find(CanvasZoomSteps.begin(), CanvasZoomSteps.end(), zoom) != CanvasZoomSteps.end())
+        view_->setZoomPercent(zoom);
+    else
+        view_->fitToWindow();
+}

@@ -1,0 +1,49 @@
+// The canvas window "Холст": the whole drawing in a CanvasView, its zoom and the cell
+// under the pointer in the status bar, the zoom's actions, and its place and zoom kept
+// in the user's settings.
+#pragma once
+
+#include "model/ProjectGrid.h"
+#include "model/SmileyPalette.h"
+
+#include <QMainWindow>
+
+class CanvasView;
+class QAction;
+class QLabel;
+
+class CanvasWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // A top-level window (also with a parent, which only ties its life and its place on
+    // the task bar to the parent's). grid and palette must outlive it.
+    CanvasWindow(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent = nullptr);
+
+    CanvasView &view() const { return *view_; }
+    // "По размеру окна" (Ctrl+0), "Крупнее" (Ctrl++, Ctrl+=) and "Мельче" (Ctrl+-).
+    QAction *fitAction() const { return fit_; }
+    QAction *zoomInAction() const { return zoomIn_; }
+    QAction *zoomOutAction() const { return zoomOut_; }
+
+    // Further actions whose shortcuts work while this window is active (the main
+    // window's menu actions): QWidget::addActions does it, as an action's window
+    // shortcut fires in the window of every widget it was added to.
+    using QWidget::addActions;
+
+    // The window's place and size ("canvas/geometry") and its zoom ("canvas/zoom": a
+    // step in percent, 0 for fitted to the window) in the application's QSettings.
+    void saveSettings() const;
+    // Takes both back; a missing or unknown zoom fits the window.
+    void restoreSettings();
+
+private:
+    void showZoom(int percent);
+
+    CanvasView *view_;
+    QLabel *zoom_;
+    QLabel *cell_;
+    QAction *fit_;
+    QAction *zoomIn_;
+    QAction *zoomOut_;
+};
