@@ -132,7 +132,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     buildSideWindows();
     buildStatusBar();
     connectHandlers();
-    addGridKeys();
+    addGridKeys(ui_.StringGrid, [this] { applyToolClick(); });
 
     const int menu = ui_.MenuBar->sizeHint().height();
     const int status = ui_.StatusBar->sizeHint().height();

@@ -18,6 +18,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <functional>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -64,6 +66,7 @@ public:
         QMenu *mnuRecent = nullptr;   // "Последние"
         QAction *actOverview = nullptr; // "Обзор"
         QAction *actPost = nullptr;     // "Сообщение"
+        QAction *actCanvas = nullptr;   // "Холст"
         QAction *actUndo = nullptr;
         QAction *actRedo = nullptr;
         std::vector<QAction *> actTools; // one per tool, in the menu's order
@@ -232,7 +235,17 @@ private:
     bool hasExportedArea(const QString &otherwise);
     void buildMenus();
     void buildStatusBar();
-    void addGridKeys();
+    // The keys of a view of the drawing while it has the focus: Space (space), "[", "]"
+    // and the digits.
+    void addGridKeys(QWidget *grid, const std::function<void()> &space);
+    // The canvas window, wired to the tools and the keys like the grid.
+    class CanvasWindow *buildCanvas();
+    ToolInput canvasInput(QPoint cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) const;
+    void canvasMouseDown(Qt::MouseButton button, QPoint cell, Qt::KeyboardModifiers modifiers);
+    void canvasMouseMove(QPoint cell, Qt::MouseButtons buttons);
+    void canvasMouseUp(Qt::MouseButton button, QPoint cell);
+    // The main view's 25 x 25 cells outlined on the canvas.
+    void showViewFrame();
 
     // What the palette and the drawing report.
     void pictureChanged(int i) override;
@@ -279,6 +292,10 @@ private:
     bool unattended_ = false;
     bool followPending_ = false;
     class SideWindows *sideWindows_ = nullptr;
+    class CanvasWindow *canvas_ = nullptr;
+    QPoint canvasPress_;          // where the drag under way began on the canvas
+    QPoint canvasPointer_;        // the canvas cell last under the pointer
+    bool dragFromCanvas_ = false; // the drag under way began on the canvas
     QByteArray smileSource_;
     ConfigStore configStore_; // what the configuration load got to, for the save at close
 };

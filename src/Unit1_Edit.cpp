@@ -16,6 +16,8 @@
 #include "text/LengthTexts.h"
 #include "text/SmileSource.h"
 #include "ui/PictureImportDialog.h"
+#include "view/CanvasView.h"
+#include "view/CanvasWindow.h"
 #include "view/GridView.h"
 #include "view/OverviewWidget.h"
 
@@ -68,7 +70,12 @@ ToolInput TfrmMain::toolInput(QPoint viewCell, Qt::MouseButton button, Qt::Keybo
 
 void TfrmMain::showPreview()
 {
-    view_->markCells(tools_.preview());
+    const std::vector<QPoint> preview = tools_.preview();
+    // The grid control's own selection shows the rectangle a drag there makes.
+    const bool ownSelection = tools_.dragsViewSelection() && !dragFromCanvas_;
+    view_->markCells(ownSelection ? std::vector<QPoint>() : preview);
+    if (canvas_)
+        canvas_->view().markCells(preview);
     const std::optional<QSize> size = tools_.dragSize();
     ui_.lblSize->setText(size ? QStringLiteral("%1 × %2").arg(size->width()).arg(size->height()) : QString());
 }
@@ -77,6 +84,8 @@ void TfrmMain::StringGridMouseDown(Qt::MouseButton button, QPoint cell)
 {
     guard([&] {
         ui_.StatusBar->clearMessage();
+        if (!tools_.dragging())
+            dragFromCanvas_ = false;
         ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
         tools_.press(toolInput(cell, button, ui_.StringGrid->pressModifiers()));
         showPreview();
@@ -201,6 +210,7 @@ void TfrmMain::sbVerChange()
     guard([&] {
         view_->BlankView();
         showSelection();
+        showViewFrame();
     });
 }
 
@@ -209,6 +219,7 @@ void TfrmMain::sbHorChange()
     guard([&] {
         view_->BlankView();
         showSelection();
+        showViewFrame();
     });
 }
 

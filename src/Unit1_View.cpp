@@ -19,6 +19,8 @@
 #include "view/OverviewWidget.h"
 #include "view/PostWindow.h"
 #include "view/SideWindows.h"
+#include "view/CanvasWindow.h"
+#include "view/CanvasView.h"
 #include "text/TextLimit.h"
 
 #include <QAction>
@@ -126,6 +128,8 @@ void TfrmMain::buildMenus()
     ui_.actOverview->setShortcut(Qt::CTRL | Qt::Key_M);
     ui_.actPost = viewMenu->addAction(QStringLiteral("Сообщение"));
     ui_.actPost->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+    ui_.actCanvas = viewMenu->addAction(QStringLiteral("Холст"));
+    ui_.actCanvas->setShortcut(Qt::CTRL | Qt::Key_K);
 
     QMenu *toolsMenu = ui_.MenuBar->addMenu(QStringLiteral("Инструменты"));
     auto *group = new QActionGroup(this);
@@ -220,16 +224,16 @@ void TfrmMain::buildStatusBar()
 
 // Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
 // step through the smileys, the digits pick one.
-void TfrmMain::addGridKeys()
+void TfrmMain::addGridKeys(QWidget *grid, const std::function<void()> &space)
 {
-    const auto key = [this](const QKeySequence &sequence, auto &&handler) {
-        auto *action = new QAction(ui_.StringGrid);
+    const auto key = [this, grid](const QKeySequence &sequence, auto &&handler) {
+        auto *action = new QAction(grid);
         action->setShortcut(sequence);
         action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, handler);
-        ui_.StringGrid->addAction(action);
+        grid->addAction(action);
     };
-    key(Qt::Key_Space, &TfrmMain::applyToolClick);
+    key(Qt::Key_Space, space);
     key(Qt::Key_BracketLeft, [this] { stepSmiley(-1); });
     key(Qt::Key_BracketRight, [this] { stepSmiley(1); });
     for (int digit = 0; digit <= 9; ++digit)
@@ -281,7 +285,10 @@ void TfrmMain::showLength()
     const QString warning = warnings_.text();
     ui_.lblWarning->setText(warning);
     ui_.lblWarning->setToolTip(warning);
-    view_->markRow(warnings_.cutsDrawing() ? warnings_.stopRow() : over ? textLength_.firstRowOver(limit_) : -1);
+    const int marked = warnings_.cutsDrawing() ? warnings_.stopRow() : over ? textLength_.firstRowOver(limit_) : -1;
+    view_->markRow(marked);
+    if (canvas_)
+        canvas_->view().markRow(marked);
 }
 
 void TfrmMain::showFile()
@@ -350,6 +357,8 @@ void TfrmMain::showSelection()
 {
     const ViewOrigin at = view_->origin();
     ui_.StringGrid->setOutline(selection_.rect().translated(-at.column, -at.row));
+    if (canvas_)
+        canvas_->view().setSelection(selection_.rect());
 }
 
 void TfrmMain::showCurrentSmiley()
@@ -385,6 +394,9 @@ void TfrmMain::buildSideWindows()
         connect(map, &OverviewWidget::originRequested, this, [this](ViewOrigin origin) { view_->scrollTo(origin); });
         return window;
     });
+    sideWindows_->add(
+        QStringLiteral("canvas"), ui_.actCanvas, [this] { return buildCanvas(); },
+        [](QWidget *canvas) { static_cast<CanvasWindow *>(canvas)->saveSettings(); });
     sideWindows_->add(QStringLiteral("post"), ui_.actPost, [this] {
         auto *window = new PostWindow(editor_.unrecordedGrid(), Palette, this);
         window->setLimit(limit_);

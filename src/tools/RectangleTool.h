@@ -20,7 +20,17 @@ public:
     void cancel(ToolContext &) override { dragging_ = false; }
     std::optional<QSize> dragSize() const override
     {
-        return dragging_ ? std::optional<QSize>(size_) : std::nullopt;
+        return dragging_ ? std::optional<QSize>(rect_.size()) : std::nullopt;
+    }
+    // The rectangle a drag would stamp, for a view whose own selection does not show it.
+    std::vector<QPoint> preview() const override
+    {
+        std::vector<QPoint> cells;
+        const QRect shown = dragging_ ? rect_ & wholeGrid() : QRect();
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
+            for (int x = shown.left(); x <= shown.right(); ++x)
+                cells.push_back({x, y});
+        return cells;
     }
     bool dragsViewSelection() const override { return true; }
 
@@ -30,9 +40,9 @@ private:
         if (in.button != Qt::LeftButton)
             return;
         dragging_ = true;
-        size_ = in.selection.size();
+        rect_ = in.selection;
     }
 
-    QSize size_;
+    QRect rect_;
     bool dragging_ = false;
 };

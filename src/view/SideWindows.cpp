@@ -12,9 +12,10 @@ SideWindows::SideWindows(std::function<QPoint()> where, QObject *parent) : QObje
 
 SideWindows::~SideWindows() = default;
 
-void SideWindows::add(const QString &key, QAction *action, std::function<QWidget *()> make)
+void SideWindows::add(const QString &key, QAction *action, std::function<QWidget *()> make,
+                      std::function<void(QWidget *)> keep)
 {
-    entries_.push_back({key, action, std::move(make)});
+    entries_.push_back({key, action, std::move(make), std::move(keep)});
     action->setCheckable(true);
     const size_t i = entries_.size() - 1;
     connect(action, &QAction::toggled, this, [this, i](bool shown) { show(entries_[i], shown); });
@@ -39,19 +40,28 @@ void SideWindows::show(Entry &entry, bool shown)
         if (place.isEmpty() || !entry.window->restoreGeometry(place))
             entry.window->move(where_());
     }
+    if (entry.window && !shown)
+        keep(entry);
     if (entry.window)
         entry.window->setVisible(shown);
     if (!closing_)
         QSettings().setValue(entry.key + QStringLiteral("/shown"), shown);
 }
 
+void SideWindows::keep(const Entry &entry) const
+{
+    if (entry.keep)
+        entry.keep(entry.window);
+    else
+        QSettings().setValue(entry.key + QStringLiteral("/geometry"), entry.window->saveGeometry());
+}
+
 void SideWindows::closing()
 {
     closing_ = true;
-    QSettings settings;
     for (const Entry &entry : entries_)
-        if (entry.window)
-            settings.setValue(entry.key + QStringLiteral("/geometry"), entry.window->saveGeometry());
+        if (entry.window && entry.window->isVisible())
+            keep(entry);
 }
 
 void SideWindows::destroyAll()

@@ -25,7 +25,10 @@ public:
     // action (checkable) shows and hides the window make() builds once; key names it in
     // the settings ("overview": "overview/shown", "overview/geometry"). A window that
     // was open at the last close opens again once the event loop runs.
-    void add(const QString &key, QAction *action, std::function<QWidget *()> make);
+    // keep, when given, keeps what else the window wants kept (its own settings) in place
+    // of its place alone.
+    void add(const QString &key, QAction *action, std::function<QWidget *()> make,
+             std::function<void(QWidget *)> keep = {});
     // The window of key, if made.
     QWidget *window(const QString &key) const;
 
@@ -43,9 +46,11 @@ private:
         QString key;
         QAction *action;
         std::function<QWidget *()> make;
+        std::function<void(QWidget *)> keep;
         QWidget *window = nullptr;
     };
     void show(Entry &entry, bool shown);
+    void keep(const Entry &entry) const;
 
     std::function<QPoint()> where_;
     std::vector<Entry> entries_;
