@@ -222,6 +222,10 @@ TEST_F(SelectionWindow, TheOverviewOpenAtCloseIsOpenAgainAtTheNextStart)
 {
     press(Qt::Key_M);
     ASSERT_TRUE(h.ui().actOverview->isChecked());
+    auto *overview = h.window.findChild<QWidget *>(QStringLiteral("frmOverview"));
+    ASSERT_NE(overview, nullptr);
     h.window.close();
+    // The application's end then closes every window left, the overview too.
+    overview->close();
     EXPECT_TRUE(QSettings().value(QStringLiteral("overview/shown")).toBool());
 }
