@@ -4,6 +4,7 @@
 #include "text/AnsiText.h"
 #include "text/CellBlock.h"
 #include "text/SmileSource.h"
+#include "tools/ToolList.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,15 @@ QStringList menuLines(QMenuBar *bar)
     return lines;
 }
 
+// The tools' menu items, from the one list of tools.
+QStringList toolLines()
+{
+    QStringList lines;
+    for (const ToolEntry &tool : toolList())
+        lines << QStringLiteral("  %1 %2").arg(tool.name, tool.key.toString());
+    return lines;
+}
+
 QAction *item(QMenuBar *bar, const QString &text)
 {
     for (QAction *menu : bar->actions())
@@ -56,9 +66,8 @@ TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
                            "  Отразить по вертикали Shift+V", "  Повернуть на 90° Ctrl+R",
                            "  Заполнить пустые клетки ",
                            "  Копировать часть Ctrl+Shift+C", "  Копировать картинку ", "Вид", "  Обзор Ctrl+M", "  Сообщение Ctrl+Shift+M", "  Холст Ctrl+K",
-                           "Инструменты", "  Прямоугольник R", "  Выделение S", "  Кисть B", "  Линия L",
-                           "  Рамка O", "  Эллипс E", "  Заливка F", "  Пипетка K", "Справка", "  О программе ",
-                           "  О Qt "}));
+                           "Инструменты"})
+                  + toolLines() + QStringList({"Справка", "  О программе ", "  О Qt "}));
     QAction *undo = item(h.ui().MenuBar, QStringLiteral("Отменить"));
     QAction *redo = item(h.ui().MenuBar, QStringLiteral("Повторить"));
     EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
