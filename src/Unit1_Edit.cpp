@@ -2,54 +2,18 @@
 #include "Unit1.h"
 #include "Unit1_Guard.h"
 
-#include "import/DrawingPicture.h"
-#include "import/PictureCells.h"
-#include "import/PictureFile.h"
-#include "platform/CellGrid.h"
-#include "platform/PictureButton.h"
-#include "platform/ShutdownSignals.h"
 #include "edit/BlockEdits.h"
 #include "edit/FillEmpty.h"
-#include "storage/FileError.h"
-#include "storage/TextFile.h"
+#include "platform/CellGrid.h"
 #include "text/AnsiText.h"
-#include "text/LengthTexts.h"
-#include "text/SmileSource.h"
-#include "ui/PictureImportDialog.h"
 #include "view/CanvasView.h"
 #include "view/CanvasWindow.h"
 #include "view/GridView.h"
-#include "view/OverviewWidget.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-#include <QSessionManager>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QVBoxLayout>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QStatusBar>
 #include <QClipboard>
-#include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTextDocument>
-#include <QTimer>
-#include <QUrl>
 
 // ---- The grid view and the tools ----
 

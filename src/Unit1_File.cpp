@@ -4,11 +4,6 @@
 
 #include "import/DrawingPicture.h"
 #include "import/PictureCells.h"
-#include "import/PictureFile.h"
-#include "platform/CellGrid.h"
-#include "platform/PictureButton.h"
-#include "platform/ShutdownSignals.h"
-#include "edit/BlockEdits.h"
 #include "storage/FileError.h"
 #include "storage/TextFile.h"
 #include "text/AnsiText.h"
@@ -16,38 +11,19 @@
 #include "text/SmileSource.h"
 #include "ui/PictureImportDialog.h"
 #include "ui/PictureLoadDialog.h"
-#include "view/GridView.h"
-#include "view/OverviewWidget.h"
 #include "view/SideWindows.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-#include <QSessionManager>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QVBoxLayout>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QStatusBar>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QGroupBox>
-#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTextDocument>
-#include <QTimer>
 #include <QUrl>
 
 void TfrmMain::rebuildRecent()
