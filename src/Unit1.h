@@ -216,7 +216,8 @@ private:
     // size of its shape in the status bar.
     void showPreview();
     // The cells the editing commands act on: with "Прямоугольник", or while the drawing
-    // has no selection, the grid control's selection; else the drawing's.
+    // has no selection, the grid control's selection (which may reach past the grid's
+    // edges, as a stamp's does); else the drawing's.
     QRect commandCells() const;
     // Writes a block edit as one step; the drawing's selection follows its cells.
     void applyBlockEdit(const struct BlockEdit &edit);

@@ -113,7 +113,7 @@ void TfrmMain::toolClick(int i)
 QRect TfrmMain::commandCells() const
 {
     if (tools_.currentId() == ToolId::Rectangle || selection_.isEmpty())
-        return view_->selection() & wholeGrid();
+        return view_->selection(); // as a stamp takes it: past the grid's edge too
     return selection_.rect();
 }
 

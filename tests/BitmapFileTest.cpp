@@ -3,6 +3,7 @@
 #include "storage/FileError.h"
 #include "support/FailureText.h"
 #include "support/Printing.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@
 
 #include <climits>
 #include <sys/stat.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PELMORA_ASAN
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELMORA_ASAN
-#endif
-#endif
 
 namespace {
 

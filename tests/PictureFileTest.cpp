@@ -10,6 +10,7 @@
 #include "support/Files.h"
 #include "support/Printing.h"
 #include "support/RestrictedChild.h"
+#include "support/Sanitizers.h"
 #include "ui/PictureLoadDialog.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,9 @@ TEST(PictureFile, APictureOverTheLimitIsRefusedFromItsHeaderWithItsSize)
 // (measured in a child process, whose peak memory is this read's alone).
 TEST(PictureFile, TheLargestPictureAcceptedIsReadWithinFourBytesAPixel)
 {
+#ifdef PELMORA_ASAN
+    GTEST_SKIP() << "the address sanitizer's bookkeeping adds to every allocation";
+#endif
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("largest.png"));
     writeOneColourPng(path, 10000, 10000);
