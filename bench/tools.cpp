@@ -96,7 +96,14 @@ void MoveOfTheWholeSelection(benchmark::State &state)
         }));
         if (view().in.grid().cells() == full)
             state.SkipWithError("the move changed nothing");
-        reference.add(restoreAndReference(full));
+        // Undone rather than loaded over: the next move's step takes the undone one's
+        // room, as a user's move, undo and move again do, where a load would add a
+        // whole drawing to the history every time.
+        w.undoClick();
+        w.TimerTimer();
+        FullView::settle();
+        reference.add(view().reference());
+        FullView::settle();
     }
     w.toolClick(Rectangle);
     state.counters["move_us"] = 1e6 * move.least();

@@ -43,16 +43,35 @@ private:
 
 } // namespace
 
-BlockEdit movedBlock(const TProjectGrid &grid, QRect from, QPoint offset, bool copy)
+// The hot one (a whole drawing selected and moved): straight from the grid, each cell
+// once, the cells left behind and then the cells landed on, without a working copy.
+void movedBlock(const TProjectGrid &grid, QRect from, QPoint offset, bool copy, BlockEdit &edit)
 {
     const QRect source = from.normalized() & wholeGrid();
-    Result result(grid);
+    edit.writes.clear();
+    edit.landed = source.translated(offset) & wholeGrid();
+    const QRect &landed = edit.landed;
     if (!copy)
-        result.empty(source);
-    for (int y = source.top(); y <= source.bottom(); ++y)
-        for (int x = source.left(); x <= source.right(); ++x)
-            result.set(x + offset.x(), y + offset.y(), grid.Cell(x, y));
-    return result.finish(source.translated(offset));
+        for (int y = source.top(); y <= source.bottom(); ++y) {
+            // The part of the row the block lands on again is written below.
+            const bool rowLanded = !landed.isEmpty() && y >= landed.top() && y <= landed.bottom();
+            for (int x = source.left(); x <= source.right(); ++x)
+                if (!(rowLanded && x >= landed.left() && x <= landed.right()) && grid.Cell(x, y) != EmptyCell)
+                    edit.writes.push_back({cellIndex(x, y), EmptyCell});
+        }
+    for (int y = landed.top(); y <= landed.bottom(); ++y)
+        for (int x = landed.left(); x <= landed.right(); ++x) {
+            const SmileyIndex value = grid.Cell(x - offset.x(), y - offset.y());
+            if (value != grid.Cell(x, y))
+                edit.writes.push_back({cellIndex(x, y), value});
+        }
+}
+
+BlockEdit movedBlock(const TProjectGrid &grid, QRect from, QPoint offset, bool copy)
+{
+    BlockEdit edit;
+    movedBlock(grid, from, offset, copy, edit);
+    return edit;
 }
 
 BlockEdit mirroredBlock(const TProjectGrid &grid, QRect rect, Qt::Orientation orientation)

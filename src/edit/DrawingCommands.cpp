@@ -70,7 +70,10 @@ void StampCommand::store(const std::vector<CellValue> &cells)
         changed[size_t(cell.index) / 64] |= quint64(1) << (cell.index % 64);
         values[size_t(cell.index)] = cell.value;
     }
-    std::vector<Run> runs;
+    // Built in room kept from step to step: a drawing of varied cells makes thousands of
+    // runs, and growing a fresh list for them copies it over and over into new pages.
+    static std::vector<Run> runs;
+    runs.clear();
     for (size_t word = 0; word < BitWords; ++word)
         for (quint64 bits = changed[word]; bits; bits &= bits - 1) {
             const SmileyIndex value = values[word * 64 + size_t(__builtin_ctzll(bits))];
@@ -83,9 +86,8 @@ void StampCommand::store(const std::vector<CellValue> &cells)
         cells_ = cells;
         return;
     }
-    runs.shrink_to_fit();
     changed_ = std::move(changed);
-    runs_ = std::move(runs);
+    runs_.assign(runs.begin(), runs.end());
 }
 
 void StampCommand::expandInto(std::vector<CellValue> &cells) const

@@ -42,9 +42,9 @@ public:
         const QPoint offset = to_ - from_;
         if (offset.isNull())
             return;
-        const BlockEdit edit = movedBlock(context.editor.grid(), moved_, offset, mode == Copying);
-        context.editor.writeCells(edit.writes);
-        context.selection.select(edit.landed);
+        movedBlock(context.editor.grid(), moved_, offset, mode == Copying, edit_);
+        context.editor.writeCells(edit_.writes);
+        context.selection.select(edit_.landed);
     }
     // Space: the view's selection becomes the drawing's.
     void applyToSelection(ToolContext &context, const ToolInput &in) override
@@ -79,4 +79,5 @@ private:
     QPoint from_, to_;
     QRect moved_; // the selection a move or copy carries
     QRect view_;  // the cells the view showed at the last press or move
+    BlockEdit edit_; // the last move's writes, their room kept for the next
 };
