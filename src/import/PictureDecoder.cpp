@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QIODevice>
 #include <QImageReader>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -60,8 +62,8 @@ PictureDecoder::PictureDecoder(QObject *parent) : QObject(parent) {}
 PictureDecoder::~PictureDecoder()
 {
     cancel();
-    if (worker_.joinable())
-        worker_.join();
+    if (finished_)
+        finished_->acquire();
 }
 
 void PictureDecoder::start(const QString &path)
@@ -71,22 +73,30 @@ void PictureDecoder::start(const QString &path)
     // no thread writes Qt's process-wide limit while another may read it.
     QImageReader::setAllocationLimit(PictureAllocationMegabytes);
     // The signals are emitted on the worker; Qt queues them to receivers here. The
-    // destructor joins the worker before this object goes.
-    worker_ = std::thread([this, path, stop = stop_, file = std::move(file)]() mutable {
-        CountingDevice device(std::move(file), stop, [this](int percent) { emit progress(percent); });
-        try {
-            const QImage picture = decodePicture(device, path, [&stop] { return stop->load(); });
-            if (stop->load())
-                emit cancelled();
-            else
-                emit decoded(picture);
-        } catch (const FileError &error) {
-            if (stop->load())
-                emit cancelled();
-            else
-                emit failed(error.text());
+    // destructor waits for the worker before this object goes.
+    // The worker is one of Qt's pool threads: Qt then scales the picture on that thread
+    // alone instead of spreading the work over every core, so the GUI thread keeps a core
+    // and the window answers at once while the picture decodes.
+    finished_ = std::make_shared<QSemaphore>();
+    auto work = [this, path, stop = stop_, finished = finished_, file = std::make_shared<std::unique_ptr<QFile>>(std::move(file))] {
+        {
+            CountingDevice device(std::move(*file), stop, [this](int percent) { emit progress(percent); });
+            try {
+                const QImage picture = decodePicture(device, path, [&stop] { return stop->load(); });
+                if (stop->load())
+                    emit cancelled();
+                else
+                    emit decoded(picture);
+            } catch (const FileError &error) {
+                if (stop->load())
+                    emit cancelled();
+                else
+                    emit failed(error.text());
+            }
         }
-    });
+        finished->release();
+    };
+    QThreadPool::globalInstance()->start(std::move(work));
 }
 
 void PictureDecoder::cancel()

@@ -5,13 +5,14 @@
 #include <QObject>
 #include <QString>
 
+class QSemaphore;
+
 #include <atomic>
 #include <memory>
-#include <thread>
 
 // start() opens and checks the file on the calling thread, so a file that is no picture
 // file (a named pipe, a device, a folder) or cannot be opened is refused at once, then
-// decodes it on a thread of its own (decodePicture of PictureFile.h). The signals reach
+// decodes it on a worker thread (decodePicture of PictureFile.h). The signals reach
 // receivers on the caller's thread queued: progress as the file is read, then exactly one
 // of decoded, failed or cancelled. The decoder may go at any time: it stops the decode
 // and waits for the worker.
@@ -37,5 +38,5 @@ signals:
 
 private:
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker_;
+    std::shared_ptr<QSemaphore> finished_; // released once the worker is done
 };
