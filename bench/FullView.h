@@ -19,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace bench {
 
@@ -50,6 +51,9 @@ struct FullView {
     TfrmMain window{std::make_unique<SilentPrompts>()};
     WindowProbe in{window};
     std::array<QImage, SmileyCount> masked;
+    // What a benchmark keeps for the whole run (widgets above all) goes with the full
+    // view, before the application.
+    std::vector<std::shared_ptr<void>> kept;
 
     FullView()
     {

@@ -47,8 +47,13 @@ struct ShownCanvas {
 
 ShownCanvas &shown()
 {
-    static ShownCanvas canvas;
-    return canvas;
+    // Made once, gone with the full view: a widget must not outlive the application.
+    static ShownCanvas *const canvas = [] {
+        auto made = std::make_shared<ShownCanvas>();
+        view().kept.push_back(made);
+        return made.get();
+    }();
+    return *canvas;
 }
 
 void FullRepaint(benchmark::State &state, int percent)
