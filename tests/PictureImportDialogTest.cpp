@@ -60,8 +60,8 @@ struct Shown {
     PictureImportDialog dialog;
     QSignalSpy previews{&dialog, &PictureImportDialog::previewShown};
 
-    explicit Shown(QPoint topLeft = {0, 0}, SmileyIndex current = EmptyCell)
-        : dialog(sample(), palette, topLeft, nullptr, current)
+    explicit Shown(QPoint topLeft = {0, 0}, SmileyIndex current = EmptyCell, const QImage &picture = sample())
+        : dialog(picture, palette, topLeft, nullptr, current)
     {
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -113,6 +113,25 @@ TEST(PictureImportDialog, StartsWithTheLargestSizeAndEverySmileyButTheEraser)
     const ImportSettings settings = dialog.settings();
     EXPECT_TRUE(settings.autoContrast);
     EXPECT_EQ(settings.background, EmptyCell);
+}
+
+TEST(PictureImportDialog, ShowsTheOriginalInItsOwnProportionsBesideThePreview)
+{
+    // Wider than the import works from: its working copy is cut down each way on its own.
+    QImage wide(3200, 400, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    Shown shown({0, 0}, EmptyCell, wide);
+    shown.nextPreview();
+    auto *original = control<PicturePane>(shown.dialog, "original");
+    EXPECT_EQ(original->picture().size(), QSize(1600, 200));
+    const QImage onScreen = original->grab().toImage();
+    int blueColumns = 0, blueRows = 0;
+    for (int x = 0; x < onScreen.width(); ++x)
+        blueColumns += onScreen.pixelColor(x, onScreen.height() / 2) == QColor(Qt::darkBlue);
+    for (int y = 0; y < onScreen.height(); ++y)
+        blueRows += onScreen.pixelColor(onScreen.width() / 2, y) == QColor(Qt::darkBlue);
+    ASSERT_GT(blueRows, 0);
+    EXPECT_NEAR(double(blueColumns) / blueRows, 8.0, 0.5) << blueColumns << " x " << blueRows;
 }
 
 TEST(PictureImportDialog, TheBackgroundStartsAsTheCurrentSmileyOnlyWhenItIsLight)

@@ -25,6 +25,13 @@ const QImage &ImportSource::reduced() const
     return reduced_;
 }
 
+QImage ImportSource::reducedInItsAspect() const
+{
+    const QImage &picture = reduced();
+    const QSize shown = size_.scaled(picture.size(), Qt::KeepAspectRatio).expandedTo({1, 1});
+    return shown == picture.size() ? picture : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 const QImage &ImportSource::picture(bool lightBackground) const
 {
     if (!lightBackground)

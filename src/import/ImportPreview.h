@@ -29,6 +29,8 @@ public:
     QSize size() const { return size_; }
     // reducedForImport of the picture.
     const QImage &reduced() const;
+    // The reduced picture brought back to the picture's own proportions, to be shown.
+    QImage reducedInItsAspect() const;
     // The reduced picture, with its light border cleared when lightBackground.
     const QImage &picture(bool lightBackground) const;
 

@@ -256,7 +256,7 @@ void PictureImportDialog::request()
         Result result{std::move(*preview), settings, {}, {}, {}};
         result.fitted = PicturePane::fitted(result.preview.picture, box);
         if (originalBox.isValid()) {
-            result.original = source->reduced();
+            result.original = source->reducedInItsAspect();
             result.originalFitted = PicturePane::fitted(result.original, originalBox);
         }
         return result;
