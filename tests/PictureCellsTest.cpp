@@ -461,14 +461,16 @@ TEST(PictureCells, ACancelledConversionStopsWithNoCells)
     }
 }
 
-TEST(LightnessStretch, PutsThePercentilesOnTheSmileysRangeAndLimitsAFlatPicture)
+TEST(LightnessStretch, PutsThePercentilesOnTheSmileysRangeKeepsAWiderOneAndLimitsAFlatPicture)
 {
     struct Case {
         float low, high;                 // the picture's percentiles
         float expectedLow, expectedHigh; // where they land on smileys 0.3..0.9
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 0.3f, 0.9f},     // a full picture is squeezed onto the range
+        {0.0f, 1.0f, 0.0f, 1.0f},     // a full picture keeps its contrast and its place
+        {0.0f, 0.7f, 0.2f, 0.9f},     // a wide, dark one is lifted just to cover the range
+        {0.4f, 1.0f, 0.3f, 0.9f},     // a wide, light one lowered just as far
         {0.05f, 0.25f, 0.3f, 0.9f},   // a dark one lifted onto it
         {0.7f, 0.85f, 0.3f, 0.9f},    // a light, flat one spread onto it
         {0.2f, 0.21f, 0.403f, 0.443f}, // a very flat one four times only, in its place

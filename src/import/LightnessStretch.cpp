@@ -10,6 +10,11 @@ LightnessStretch lightnessStretch(float low, float high, float smileysLow, float
 {
     const float range = smileysHigh - smileysLow;
     const float spread = std::max(high - low, 0.0f);
+    // A picture whose tones already span as much as the smileys' keeps its contrast
+    // (squeezed, a well-exposed photo turns flat), moved only as far as it must be to
+    // cover the smileys' range.
+    if (spread >= range)
+        return {1, std::clamp(0.0f, smileysHigh - high, smileysLow - low)};
     const float gain = spread * MaxContrastGain > range ? range / spread : MaxContrastGain;
     // The picture's middle lands where it lies between black and white, moved only as
     // far as keeps the stretched spread inside the smileys' range; a spread stretched

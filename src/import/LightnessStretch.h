@@ -24,7 +24,8 @@ struct LightnessStretch {
     Oklab operator()(const Oklab &c) const { return {gain * c.L + offset, c.a, c.b}; }
 };
 
-// The stretch of the picture's low..high lightness onto the smileys' low..high.
+// The stretch of the picture's low..high lightness onto the smileys' low..high; a
+// picture spanning more than the smileys is moved to cover their range, never squeezed.
 LightnessStretch lightnessStretch(float low, float high, float smileysLow, float smileysHigh);
 
 // The lightness the allowed slots cover as matching sees a flat tone: by colour from
