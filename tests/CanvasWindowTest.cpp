@@ -13,12 +13,14 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QScreen>
 #include <QTest>
 
 namespace {
 
 struct CanvasInTheWindow : WindowInFolder {
     CanvasWindow *canvas = nullptr;
+    QRect openedAt; // where the canvas stood when it opened
 
     void open()
     {
@@ -26,6 +28,7 @@ struct CanvasInTheWindow : WindowInFolder {
         canvas = h.window.findChild<CanvasWindow *>(QStringLiteral("frmCanvas"));
         ASSERT_NE(canvas, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas));
+        openedAt = canvas->frameGeometry();
         canvas->resize(900, 700);
         canvas->activateWindow();
         QTest::qWait(20);
@@ -59,6 +62,9 @@ TEST_F(CanvasInTheWindow, CtrlKOpensItCtrl0FitsItAndItsGesturesAreTheToolsInGrid
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(h.ui().actCanvas->isChecked());
     EXPECT_EQ(canvas->windowTitle(), QStringLiteral("Холст"));
+    const QRect screen = canvas->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(openedAt)) << "opened on the screen: " << openedAt.x() << ", " << openedAt.y() << " "
+                                           << openedAt.width() << " x " << openedAt.height() << " on " << screen.width() << " x " << screen.height();
     key(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_FALSE(canvas->view().fitsWindow());
     key(Qt::Key_0, Qt::ControlModifier);

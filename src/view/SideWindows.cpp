@@ -3,8 +3,13 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
+
+#include <algorithm>
 
 SideWindows::SideWindows(std::function<QPoint()> where, QObject *parent) : QObject(parent), where_(std::move(where))
 {
@@ -38,7 +43,7 @@ void SideWindows::show(Entry &entry, bool shown)
         entry.window->installEventFilter(this);
         const QByteArray place = QSettings().value(entry.key + QStringLiteral("/geometry")).toByteArray();
         if (place.isEmpty() || !entry.window->restoreGeometry(place))
-            entry.window->move(where_());
+            placeBeside(*entry.window);
     }
     if (entry.window && !shown)
         keep(entry);
@@ -46,6 +51,34 @@ void SideWindows::show(Entry &entry, bool shown)
         entry.window->setVisible(shown);
     if (!closing_)
         QSettings().setValue(entry.key + QStringLiteral("/shown"), shown);
+}
+
+QRect SideWindows::placedWithin(QRect wanted, QRect room, QSize smallest)
+{
+    // Shrunk first, down to smallest, to stay where it was wanted; moved only when it
+    // cannot be that small there; never larger than the room.
+    const QSize least = smallest.boundedTo(wanted.size());
+    const QSize size = QSize(std::max(std::min(wanted.width(), room.right() + 1 - wanted.x()), least.width()),
+                             std::max(std::min(wanted.height(), room.bottom() + 1 - wanted.y()), least.height()))
+                           .boundedTo(room.size());
+    const int x = std::clamp(wanted.x(), room.left(), room.right() + 1 - size.width());
+    const int y = std::clamp(wanted.y(), room.top(), room.bottom() + 1 - size.height());
+    return {QPoint(x, y), size};
+}
+
+void SideWindows::placeBeside(QWidget &window) const
+{
+    const QPoint at = where_();
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = window.screen();
+    // The frame the desktop puts around the window, unknown before it is shown: a title
+    // bar and thin borders.
+    const QMargins frame(4, 32, 4, 4);
+    const QSize framed = window.size().grownBy(frame);
+    const QRect placed = placedWithin(QRect(at, framed), screen->availableGeometry(), SmallestFirstSize);
+    window.resize(placed.size().shrunkBy(frame));
+    window.move(placed.topLeft()); // a top-level window's position is its frame's
 }
 
 void SideWindows::keep(const Entry &entry) const

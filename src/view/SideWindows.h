@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -38,6 +40,13 @@ public:
     // The windows go (before the models they show).
     void destroyAll();
 
+    // wanted shrunk, down to smallest, and then moved so that it lies wholly within room:
+    // a window shown the first time starts on the screen, beside the main window when
+    // there is room for it there even a little smaller, over it only when there is not.
+    static QRect placedWithin(QRect wanted, QRect room, QSize smallest);
+    // The least size, with its frame, a window takes to start beside the main window.
+    static constexpr QSize SmallestFirstSize{400, 400};
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -51,6 +60,8 @@ private:
     };
     void show(Entry &entry, bool shown);
     void keep(const Entry &entry) const;
+    // Places a window shown the first time beside the main window, within its screen.
+    void placeBeside(QWidget &window) const;
 
     std::function<QPoint()> where_;
     std::vector<Entry> entries_;
