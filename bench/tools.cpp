@@ -5,6 +5,8 @@
 #include "FullView.h"
 #include "tools/ToolList.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -33,13 +35,17 @@ void FillOfTheWholeEmptyGrid(benchmark::State &state)
 {
     TfrmMain &w = view().window;
     const TProjectGrid::Cells full = view().in.grid().cells();
+    TProjectGrid::Cells empty;
+    empty.fill(EmptyCell);
     w.toolClick(Fill);
     Budget::Times fill, reference;
     for (auto _ : state) {
-        w.cmdNewClick();
+        w.loadCells(empty);
         w.imgClick(3);
         FullView::settle();
         fill.add(secondsOf([&] { w.StringGridMouseUp(Qt::LeftButton, QPoint(12, 12)); }));
+        if (std::count(view().in.grid().cells().begin(), view().in.grid().cells().end(), 3) != GridCells)
+            std::abort(); // not the whole grid filled: not what is measured here
         reference.add(restoreAndReference(full));
     }
     w.toolClick(Rectangle);

@@ -195,8 +195,11 @@ void TfrmMain::loadCells(const TProjectGrid::Cells &cells)
 void TfrmMain::cmdNewClick()
 {
     guard([&] {
+        const DrawingSession::NewDrawing made = session_.newDrawing();
+        if (made == DrawingSession::NewDrawing::Kept)
+            return;
         // An empty drawing stays as it is: no step, but the view is refreshed.
-        if (!session_.newDrawing())
+        if (made == DrawingSession::NewDrawing::AlreadyEmpty)
             view_->refresh();
         SelectSmiley(EmptyCell);
     });

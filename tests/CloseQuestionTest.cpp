@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -123,15 +124,20 @@ TEST(CloseQuestion, NoneForADrawingAsLastSavedOrLoadedOrNeverChanged)
              c.stamp(4, {2, 2});
              c.save(QStringLiteral("a.pmp"));
              c.stamp(5, {3, 3});
+             c.stamp(6, {4, 4});
+             c.undo();
+             c.undo();
+         }},
+        {"changed, given up for a new one", [](Closing &c) {
+             c.stamp(4, {2, 2});
+             c.h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
              c.h.ui().cmdNew->click();
-             c.undo();
-             c.undo();
+             c.h.script->unsavedQuestions = 0;
          }},
         {"loaded, changed and undone back", [](Closing &c) {
              c.stamp(4, {2, 2});
              c.save(QStringLiteral("a.pmp"));
-             c.h.ui().cmdNew->click();
-             c.h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave); // the load asks over "Новый"
+             c.h.ui().cmdNew->click(); // over a saved drawing: no question
              c.h.script->fileNames.push_back(c.path(QStringLiteral("a.pmp")));
              c.h.ui().cmdLoad->click();
              c.h.script->unsavedQuestions = 0;
@@ -162,4 +168,42 @@ TEST(CloseQuestion, AskedAgainAfterUndoingPastTheSavedDrawingOrAFailedSave)
     EXPECT_FALSE(c.h.window.close());
     EXPECT_EQ(c.h.script->unsavedQuestions, 2);
     EXPECT_FALSE(c.configurationSaved());
+}
+
+// "Новый" over an unsaved drawing asks the close's question first: Отмена keeps the
+// drawing and its file, Сохранить writes it to its file first; after either other answer
+// the new drawing has nothing unsaved, and undo brings the drawing before back unsaved.
+TEST(CloseQuestion, NewAsksFirstOverAnUnsavedDrawing)
+{
+    Closing c;
+    c.stamp(4, {2, 2});
+    c.save(QStringLiteral("a.pmp"));
+    c.stamp(5, {3, 3});
+    const TProjectGrid::Cells drawn = c.h.grid().cells();
+
+    c.h.script->unsavedAnswers.push_back(UnsavedAnswer::Cancel);
+    c.h.ui().cmdNew->click();
+    EXPECT_EQ(c.h.script->unsavedQuestions, 1);
+    EXPECT_EQ(c.h.grid().cells(), drawn) << "Отмена keeps the drawing";
+    QCoreApplication::processEvents(); // the status bar follows once events run
+    EXPECT_EQ(c.h.ui().lblFile->text(), QStringLiteral("a.pmp*"));
+
+    c.h.script->unsavedAnswers.push_back(UnsavedAnswer::Save);
+    c.h.ui().cmdNew->click();
+    EXPECT_EQ(c.h.script->unsavedQuestions, 2);
+    EXPECT_EQ(ProjectFile::loadProject(c.path(QStringLiteral("a.pmp"))), drawn) << "saved to its file first";
+    EXPECT_EQ(c.h.grid().Cell(3, 3), EmptyCell);
+    QCoreApplication::processEvents(); // the status bar follows once events run
+    EXPECT_EQ(c.h.ui().lblFile->text(), QStringLiteral("Без имени"));
+
+    c.undo(); // the drawing before, now without a file: unsaved
+    EXPECT_EQ(c.h.grid().cells(), drawn);
+    QCoreApplication::processEvents(); // the status bar follows once events run
+    EXPECT_EQ(c.h.ui().lblFile->text(), QStringLiteral("Без имени*"));
+    c.h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
+    c.h.ui().cmdNew->click();
+    EXPECT_EQ(c.h.script->unsavedQuestions, 3);
+    EXPECT_EQ(c.h.grid().Cell(3, 3), EmptyCell);
+    EXPECT_TRUE(c.h.window.close()) << "the new drawing closes without a question";
+    EXPECT_EQ(c.h.script->unsavedQuestions, 3);
 }

@@ -256,7 +256,9 @@ TEST(New, ClearsTheGridBlanksTheViewAndShowsTheBlankCurrentPicture)
     h.drag({0, 0}, {24, 24});
     h.tick();
     h.ui().StringGrid->selectCell({3, 3});
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
     QTest::mouseClick(h.ui().cmdNew, Qt::LeftButton);
+    EXPECT_EQ(h.script->unsavedQuestions, 1) << "asked first over the unsaved drawing";
     EXPECT_EQ(cellsHolding(h.grid(), EmptyCell).size(), size_t(GridCells));
     EXPECT_EQ(h.palette().CurrentSmiley(), EmptyCell);
     EXPECT_EQ(h.ui().Cur->picture(), TSmileyPalette::eraserPicture());

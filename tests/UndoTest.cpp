@@ -101,6 +101,7 @@ TEST(Undo, NewAndALoadByTheirKeysGoBackAndForth)
     h.pick(6);
     h.drag({0, 0}, {4, 4});
     h.tick();
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
     press(h, Qt::Key_N);
     EXPECT_EQ(cellsHolding(h.grid(), EmptyCell).size(), size_t(GridCells));
     undo(h);

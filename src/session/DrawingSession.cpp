@@ -39,13 +39,16 @@ QString DrawingSession::dialogStart(FileDialog dialog) const
                            lastNames_[size_t(dialog)]);
 }
 
-bool DrawingSession::newDrawing()
+DrawingSession::NewDrawing DrawingSession::newDrawing()
 {
+    if (!mayDiscard())
+        return NewDrawing::Kept;
     const bool step = editor_.New();
+    editor_.setClean();
     // The file saved before is never written by a later save of this drawing.
     currentFile_.clear();
     emit fileChanged();
-    return step;
+    return step ? NewDrawing::Made : NewDrawing::AlreadyEmpty;
 }
 
 bool DrawingSession::save()

@@ -34,8 +34,12 @@ public:
     QString dialogStart(FileDialog dialog) const;
     void chose(FileDialog dialog, const QString &name) { lastNames_[size_t(dialog)] = name; }
 
-    // "Новый": every cell empty (one step; none, and false, for an empty drawing) and no file.
-    bool newDrawing();
+    // "Новый": over an unsaved drawing the close's question first (Kept when it is
+    // cancelled); then every cell empty (one step, which undo takes back; none for an
+    // empty drawing) and no file. The drawing before was saved or given up, so the new
+    // one has nothing unsaved; undone, the drawing before is unsaved again.
+    enum class NewDrawing { Kept, Made, AlreadyEmpty };
+    NewDrawing newDrawing();
     // "Сохранить" (Ctrl+S): to the drawing's file without a question, or as "Сохранить
     // как…" when it has none. Both: true only when the file was written. A failure rises
     // as FileError.
