@@ -246,6 +246,10 @@ TEST(PictureFile, DecodedSizeKeepsTheAspectAndTheShorterSideTheImportUses)
         EXPECT_EQ(decodedSize(c.size), c.decoded) << c.size.width() << "x" << c.size.height();
 }
 
+// A spy hears the worker's signal on the worker, perhaps before wait() begins: a signal
+// already heard counts.
+static bool heard(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(10000); }
+
 TEST(PictureDecoder, DecodesOnItsWorkerWithRisingProgress)
 {
     QTemporaryDir dir;
@@ -255,7 +259,7 @@ TEST(PictureDecoder, DecodesOnItsWorkerWithRisingProgress)
     QObject::connect(&decoder, &PictureDecoder::progress, [&](int percent) { percents << percent; });
     QSignalSpy decoded(&decoder, &PictureDecoder::decoded);
     decoder.start(path);
-    ASSERT_TRUE(decoded.wait(10000));
+    ASSERT_TRUE(heard(decoded));
     EXPECT_EQ(decoded.first().first().value<QImage>().size(), QSize(2000, 1500));
     ASSERT_FALSE(percents.isEmpty());
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()) &&
@@ -267,7 +271,7 @@ TEST(PictureDecoder, DecodesOnItsWorkerWithRisingProgress)
     PictureDecoder broken;
     QSignalSpy failed(&broken, &PictureDecoder::failed);
     broken.start(cut);
-    ASSERT_TRUE(failed.wait(10000));
+    ASSERT_TRUE(heard(failed));
     EXPECT_TRUE(failed.first().first().toString().startsWith(cannotRead(cut, QString())));
 }
 
@@ -280,7 +284,7 @@ TEST(PictureDecoder, ACancelStopsTheDecodeWithoutAPicture)
     QSignalSpy cancelled(&decoder, &PictureDecoder::cancelled);
     QSignalSpy decoded(&decoder, &PictureDecoder::decoded);
     decoder.start(path);
-    ASSERT_TRUE(cancelled.wait(10000));
+    ASSERT_TRUE(heard(cancelled));
     QApplication::processEvents();
     EXPECT_TRUE(decoded.isEmpty());
 }
