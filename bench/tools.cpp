@@ -44,7 +44,8 @@ void FillOfTheWholeEmptyGrid(benchmark::State &state)
         w.imgClick(3);
         FullView::settle();
         fill.add(secondsOf([&] { w.StringGridMouseUp(Qt::LeftButton, QPoint(12, 12)); }));
-        if (std::count(view().in.grid().cells().begin(), view().in.grid().cells().end(), 3) != GridCells)
+        const TProjectGrid::Cells &filled = view().in.grid().cells();
+        if (std::count(filled.begin(), filled.end(), 3) != GridCells)
             std::abort(); // not the whole grid filled: not what is measured here
         reference.add(restoreAndReference(full));
     }

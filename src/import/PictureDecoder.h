@@ -5,10 +5,10 @@
 #include <QObject>
 #include <QString>
 
-class QSemaphore;
-
 #include <atomic>
 #include <memory>
+
+class QSemaphore;
 
 // start() opens and checks the file on the calling thread, so a file that is no picture
 // file (a named pipe, a device, a folder) or cannot be opened is refused at once, then
