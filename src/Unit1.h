@@ -14,6 +14,7 @@
 #include "text/ExportWarnings.h"
 #include "text/TextLength.h"
 #include "tools/ToolDriver.h"
+#include "ui/KeysTable.h"
 
 #include <QFont>
 #include <QWidget>
@@ -144,6 +145,11 @@ public:
     // "[" and "]": the previous or next of the sixteen smileys and the eraser.
     void stepSmiley(int step);
     void aboutClick();
+    // "Как сделать пост" (F1): the walk-through from a drawing to a post; "Клавиши": every
+    // key, read from the menu's actions, the grid's, the tools' and the canvas's.
+    void postHelpClick();
+    void keysClick();
+    std::vector<KeySection> keySections() const;
     // "Сохранить" of the menu (Ctrl+S): to the current file without a question, the first
     // time as the button; "Сохранить как…" (Ctrl+Shift+S) always asks.
     void quickSaveClick();

@@ -116,12 +116,16 @@ void TfrmMain::buildMenus()
     }
 
     // Escape is no menu item: it cancels a drag, or drops the selection.
-    auto *escape = new QAction(this);
+    auto *escape = new QAction(QStringLiteral("Отменить перетаскивание или снять выделение"), this);
     escape->setShortcut(Qt::Key_Escape);
     connect(escape, &QAction::triggered, this, &TfrmMain::escapeClick);
     addAction(escape);
 
     QMenu *help = ui_.MenuBar->addMenu(QStringLiteral("Справка"));
+    item(help, QStringLiteral("Как сделать пост"), keysFor(QKeySequence::HelpContents, {Qt::Key_F1}),
+         &TfrmMain::postHelpClick);
+    item(help, QStringLiteral("Клавиши"), {}, &TfrmMain::keysClick);
+    help->addSeparator();
     item(help, QStringLiteral("О программе"), {}, &TfrmMain::aboutClick);
     item(help, QStringLiteral("О Qt"), {}, [this] { QMessageBox::aboutQt(this); });
 
@@ -196,21 +200,22 @@ void TfrmMain::buildStatusBar()
 }
 
 // Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
-// step through the smileys, the digits pick one.
+// step through the smileys, the digits pick one. Their texts name them in the keys' help.
 void TfrmMain::addGridKeys(QWidget *grid, const std::function<void()> &space)
 {
-    const auto key = [this, grid](const QKeySequence &sequence, auto &&handler) {
-        auto *action = new QAction(grid);
+    const auto key = [this, grid](const QKeySequence &sequence, const QString &text, auto &&handler) {
+        auto *action = new QAction(text, grid);
         action->setShortcut(sequence);
         action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, handler);
         grid->addAction(action);
     };
-    key(Qt::Key_Space, space);
-    key(Qt::Key_BracketLeft, [this] { stepSmiley(-1); });
-    key(Qt::Key_BracketRight, [this] { stepSmiley(1); });
-    for (int digit = 0; digit <= 9; ++digit)
-        key(Qt::Key_0 + digit, [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : digit - 1); }); });
+    key(Qt::Key_Space, QStringLiteral("Инструмент на выделении"), space);
+    key(Qt::Key_BracketLeft, QStringLiteral("Предыдущий смайлик"), [this] { stepSmiley(-1); });
+    key(Qt::Key_BracketRight, QStringLiteral("Следующий смайлик"), [this] { stepSmiley(1); });
+    for (const int digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0})
+        key(Qt::Key_0 + digit, QStringLiteral("Смайлик по номеру, 0 — ластик"),
+            [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : digit - 1); }); });
 }
 
 // The undo and redo items are greyed at once (their keys must work right after a

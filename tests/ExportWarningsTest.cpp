@@ -1,8 +1,11 @@
 // The warnings about where the text loses the drawing: a table of drawings, the same
 // answers kept up to date through changes, and codes that empty out.
 #include "text/ExportWarnings.h"
+#include "storage/ProjectFile.h"
 #include "support/LetterPalette.h"
 #include "support/PlacedCells.h"
+#include "text/SmileParts.h"
+#include "text/SmileSource.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +93,20 @@ TEST(ExportWarnings, ChangesKeepItEqualToAFreshLook)
     }
     grid.ClearGrid();
     EXPECT_EQ(warnings.text(), QString());
+}
+
+// The drawing the README's and the help's pictures show: its text holds every smiley of
+// it, and at Discord's limit it comes in the two parts the pictures show.
+TEST(ExampleDrawing, ExportsAsItShowsInTwoPartsAtDiscordsLimit)
+{
+    TProjectGrid grid;
+    grid.replaceCells(ProjectFile::loadProject(QStringLiteral(PELMORA_SOURCE_DIR "/examples/smile.pmp")));
+    const TSmileyPalette palette; // the built-in codes
+    ExportWarnings warnings(grid, palette);
+    warnings.everythingChanged();
+    EXPECT_EQ(warnings.text(), QString());
+    EXPECT_FALSE(warnings.cutsDrawing());
+    EXPECT_GT(warnings.stopRow(), 10) << "a drawing of a few rows at least";
+    EXPECT_EQ(smileSourceParts(grid, palette, 2000).size(), 2);
+    EXPECT_EQ(smileSourceParts(grid, palette, 2000).join(), BuildSmileSource(grid, palette));
 }

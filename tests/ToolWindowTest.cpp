@@ -43,15 +43,6 @@ QStringList toolLines()
     return lines;
 }
 
-QAction *item(QMenuBar *bar, const QString &text)
-{
-    for (QAction *menu : bar->actions())
-        for (QAction *a : menu->menu()->actions())
-            if (a->text() == text)
-                return a;
-    return nullptr;
-}
-
 } // namespace
 
 TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
@@ -67,9 +58,9 @@ TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
                            "  Заполнить пустые клетки ",
                            "  Копировать часть Ctrl+Shift+C", "  Копировать картинку ", "Вид", "  Обзор Ctrl+M", "  Сообщение Ctrl+Shift+M", "  Холст Ctrl+K",
                            "Инструменты"})
-                  + toolLines() + QStringList({"Справка", "  О программе ", "  О Qt "}));
-    QAction *undo = item(h.ui().MenuBar, QStringLiteral("Отменить"));
-    QAction *redo = item(h.ui().MenuBar, QStringLiteral("Повторить"));
+                  + toolLines() + QStringList({"Справка", "  Как сделать пост F1", "  Клавиши ", "  О программе ", "  О Qt "}));
+    QAction *undo = h.menuItem(QStringLiteral("Отменить"));
+    QAction *redo = h.menuItem(QStringLiteral("Повторить"));
     EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());

@@ -317,21 +317,19 @@ void CellGrid::wheelEvent(QWheelEvent *event)
 
 void CellGrid::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    if (movingKeys().contains(QKeySequence(event->key()))) {
         moveByKey(event->key(), event->modifiers() & Qt::ShiftModifier);
         event->accept();
-        break;
-    default:
+    } else {
         QWidget::keyPressEvent(event);
     }
+}
+
+const QList<QKeySequence> &CellGrid::movingKeys()
+{
+    static const QList<QKeySequence> keys = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                                             Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    return keys;
 }
 
 // Without Shift both ends move (a one-cell selection); with Shift the pointer end stays.

@@ -6,6 +6,8 @@
 #include "platform/Canvas.h"
 
 #include <QImage>
+#include <QKeySequence>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -50,6 +52,10 @@ public:
     // The drag under way stops following the pointer (Escape); its release is still
     // reported.
     void endDrag();
+    // The keys that move the focus end, both ends without Shift and the focus end alone
+    // with it: the arrows, Page Up and Down a view's height, Home and End to the view's
+    // first and last column.
+    static const QList<QKeySequence> &movingKeys();
 
     // Draws on the canvas (see Canvas::drawPicture; pixel on the control's surface)
     // and schedules the drawn area for repainting.

@@ -36,25 +36,35 @@ CanvasWindow::CanvasWindow(TProjectGrid &grid, TSmileyPalette &palette, QWidget 
     statusBar()->addWidget(cell_);
     resize(800, 600);
 
-    fit_ = new QAction(QStringLiteral("По размеру окна"), this);
-    fit_->setObjectName(QStringLiteral("actCanvasFit"));
-    fit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    zoomIn_ = new QAction(QStringLiteral("Крупнее"), this);
-    zoomIn_->setObjectName(QStringLiteral("actCanvasZoomIn"));
-    zoomIn_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOut_ = new QAction(QStringLiteral("Мельче"), this);
-    zoomOut_->setObjectName(QStringLiteral("actCanvasZoomOut"));
-    zoomOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    addActions({fit_, zoomIn_, zoomOut_});
-    connect(fit_, &QAction::triggered, view_, &CanvasView::fitToWindow);
-    connect(zoomIn_, &QAction::triggered, view_, &CanvasView::zoomIn);
-    connect(zoomOut_, &QAction::triggered, view_, &CanvasView::zoomOut);
+    std::vector<QAction *> made;
+    for (const ZoomCommand &command : zoomCommands()) {
+        auto *action = new QAction(command.text, this);
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcuts(command.keys);
+        connect(action, &QAction::triggered, view_, command.slot);
+        addAction(action);
+        made.push_back(action);
+    }
+    fit_ = made[0];
+    zoomIn_ = made[1];
+    zoomOut_ = made[2];
 
     connect(view_, &CanvasView::zoomChanged, this, &CanvasWindow::showZoom);
     connect(view_, &CanvasView::pointerMoved, cell_, [this](QPoint cell) { cell_->setText(cellText(cell)); });
     connect(view_, &CanvasView::mousePressed, cell_, [this](Qt::MouseButton, QPoint cell) { cell_->setText(cellText(cell)); });
     connect(view_, &CanvasView::pointerLeft, cell_, &QLabel::clear);
     showZoom(view_->zoomPercent());
+}
+
+const std::vector<CanvasWindow::ZoomCommand> &CanvasWindow::zoomCommands()
+{
+    static const std::vector<ZoomCommand> commands = {
+        {"actCanvasFit", QStringLiteral("По размеру окна"), {Qt::CTRL | Qt::Key_0}, &CanvasView::fitToWindow},
+        {"actCanvasZoomIn", QStringLiteral("Крупнее"), {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal},
+         &CanvasView::zoomIn},
+        {"actCanvasZoomOut", QStringLiteral("Мельче"), {Qt::CTRL | Qt::Key_Minus}, &CanvasView::zoomOut},
+    };
+    return commands;
 }
 
 void CanvasWindow::showZoom(int percent) { zoom_->setText(QStringLiteral("%1 %").arg(percent)); }

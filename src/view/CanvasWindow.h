@@ -6,7 +6,11 @@
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+
+#include <vector>
 
 class CanvasView;
 class QAction;
@@ -19,6 +23,16 @@ public:
     // A top-level window (also with a parent, which only ties its life and its place on
     // the task bar to the parent's). grid and palette must outlive it.
     CanvasWindow(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent = nullptr);
+
+    // The zoom's commands: what the window's actions are made from, and what the keys'
+    // help lists before the window is ever opened.
+    struct ZoomCommand {
+        const char *name; // the action's object name
+        QString text;
+        QList<QKeySequence> keys;
+        void (CanvasView::*slot)();
+    };
+    static const std::vector<ZoomCommand> &zoomCommands();
 
     CanvasView &view() const { return *view_; }
     // "По размеру окна" (Ctrl+0), "Крупнее" (Ctrl++, Ctrl+=) and "Мельче" (Ctrl+-).

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +40,15 @@ void WindowHarness::stroke(const std::vector<QPoint> &cells, Qt::MouseButton but
     for (size_t i = 1; i < cells.size(); ++i)
         QTest::mouseMove(ui().StringGrid, centre(cells[i].x(), cells[i].y()));
     QTest::mouseRelease(ui().StringGrid, button, {}, centre(cells.back().x(), cells.back().y()));
+}
+
+QAction *WindowHarness::menuItem(const QString &text) const
+{
+    for (QAction *menu : ui().MenuBar->actions())
+        for (QAction *item : menu->menu()->actions())
+            if (item->text() == text)
+                return item;
+    return nullptr;
 }
 
 void WindowHarness::key(int key, Qt::KeyboardModifiers modifiers)

@@ -37,6 +37,8 @@ struct WindowHarness {
     void stroke(const std::vector<QPoint> &cells, Qt::MouseButton button = Qt::LeftButton);
     // A key typed while the grid has the focus.
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The item of the menu bar's menus with text, or null.
+    QAction *menuItem(const QString &text) const;
     // A pick of slot and a click on one view cell.
     void stamp(SmileyIndex slot, QPoint cell)
     {
