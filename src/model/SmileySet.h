@@ -30,6 +30,9 @@ public:
     // The item's picture: at most CellPixels wide and high, ARGB32 premultiplied with its
     // transparency, or null when it cannot be had (the cell then draws as a missing item).
     virtual QImage picture(int index) const = 0;
+    // The item drawn for a cell of side pixels, side above CellPixels, when the set can draw
+    // it sharper than its picture scaled up (the emoji, from their font); null otherwise.
+    virtual QImage sharpPicture(int /*index*/, int /*side*/) const { return {}; }
 };
 
 // Pictures held in memory, as a pack's are once read.
