@@ -32,7 +32,9 @@ void DrawingRecovery::onWorker(Job job, Qt::ConnectionType type)
 
 void DrawingRecovery::markChanged(const TProjectGrid::Cells &cells, const QString &sourceName)
 {
-    pending_ = Recovery::Copy{cells, sourceName, QDateTime::currentDateTimeUtc()};
+    // The names go as a copy of their own: the copy is written on the worker.
+    pending_ = Recovery::Copy{cells, sourceName, QDateTime::currentDateTimeUtc(),
+                              [names = setNames_](const QString &id) { return names.value(id); }};
     // Not restarted by later changes: a copy is never more than the delay behind.
     if (!timer_.isActive())
         timer_.start();

@@ -96,7 +96,7 @@ void settleTemporary(int dirFd, const QByteArray &dirName, const QByteArray &nam
         || held.st_ino != named.st_ino || held.st_dev != named.st_dev || isHeld(dirName + '/' + copy))
         return;
     int err = 0;
-    const QByteArray bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + 1, err);
+    const QByteArray bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + ProjectFile::MostTableBytes + 1, err);
     if (!err && decode(bytes))
         ::renameat(dirFd, name.constData(), dirFd, copy.constData());
     else if (!err)
@@ -138,7 +138,7 @@ QByteArray encode(const Copy &copy)
     qToLittleEndian<quint32>(quint32(name.size()), number);
     bytes.append(number, 4);
     bytes += name;
-    bytes += ProjectFile::encodeProject(copy.cells);
+    bytes += ProjectFile::encodeProject(copy.cells, copy.setNames);
     return bytes;
 }
 
@@ -148,14 +148,17 @@ std::optional<Copy> decode(QByteArrayView bytes)
         return std::nullopt;
     const qint64 msecs = qFromLittleEndian<qint64>(bytes.data() + MagicBytes);
     const quint32 nameBytes = qFromLittleEndian<quint32>(bytes.data() + MagicBytes + 8);
-    if (nameBytes > MaxNameBytes || bytes.size() != HeaderBytes + qsizetype(nameBytes) + ProjectFile::FileBytes)
+    if (nameBytes > MaxNameBytes || bytes.size() < HeaderBytes + qsizetype(nameBytes) + ProjectFile::FileBytes)
         return std::nullopt;
     Copy copy;
     copy.time = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
     if (!copy.time.isValid())
         return std::nullopt;
     copy.sourceName = LocalName::decode(bytes.sliced(HeaderBytes, nameBytes));
-    copy.cells = ProjectFile::decodeProject(bytes.sliced(HeaderBytes + nameBytes));
+    const ProjectFile::ProjectRead cells = ProjectFile::decodeProjectFile(bytes.sliced(HeaderBytes + nameBytes));
+    if (cells.tableDamaged)
+        return std::nullopt;
+    copy.cells = cells.cells;
     return copy;
 }
 
@@ -217,7 +220,7 @@ ReadResult readCopy(const QString &path)
             FileRunTime::raise(EACCES, path);
         int err = 0;
         // One byte more than the largest copy, so that a longer file is told apart.
-        bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + 1, err);
+        bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + ProjectFile::MostTableBytes + 1, err);
         if (err)
             FileRunTime::raise(err, path);
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/ProjectGrid.h"
+#include "storage/ProjectFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -24,12 +25,13 @@ struct Copy {
     TProjectGrid::Cells cells{};
     QString sourceName; // the file the drawing came from or was last saved to; empty for none
     QDateTime time;     // when the drawing looked like this (UTC, to the millisecond)
+    ProjectFile::SetNames setNames; // to name the sets of items beyond the sixteen, when writing
 };
 
 // The layout of a copy file: the 8 bytes "PMRCOPY1", the time as 64-bit little-endian
 // milliseconds since 1970 UTC, the source name's length in bytes as 32-bit little-endian
-// and its bytes (text/LocalName.h), then the cells as a project file holds them. Nothing
-// before, between or after.
+// and its bytes (text/LocalName.h), then the cells as a project file holds them, with
+// its item table when it has one. Nothing before, between or after.
 constexpr char Magic[] = "PMRCOPY1";
 constexpr qsizetype MagicBytes = 8;
 constexpr qsizetype MaxNameBytes = 4096;

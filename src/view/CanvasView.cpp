@@ -67,6 +67,8 @@ CanvasView::CanvasView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *par
 
 CanvasView::~CanvasView()
 {
+    if (library_)
+        library_->removeListener(this);
     palette_.removeListener(this);
     grid_.removeListener(this);
 }
@@ -171,6 +173,20 @@ void CanvasView::pictureChanged(int i)
     if (i < 0 || i >= SmileyCount)
         return;
     tiles_.pictureChanged(i);
+    viewport()->update();
+}
+
+void CanvasView::showItems(SetLibrary &library, const CellLooks &looks)
+{
+    library_ = &library;
+    library.addListener(this);
+    tiles_.setLooks(&looks);
+    viewport()->update();
+}
+
+void CanvasView::setsChanged()
+{
+    tiles_.itemsChanged();
     viewport()->update();
 }
 

@@ -26,6 +26,10 @@ public:
     CanvasView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent = nullptr);
     ~CanvasView() override;
 
+    // Cells holding items of library's sets are drawn with looks from now on; both must
+    // outlive the view.
+    void showItems(SetLibrary &library, const CellLooks &looks);
+
     const CanvasGeometry &cellGeometry() const { return geometry_; }
     int cellSide() const { return geometry_.cellSide(); }
     int zoomPercent() const { return geometry_.zoomPercent(); }
@@ -94,6 +98,7 @@ private:
     void cellsChanged(const CellsChange &change) override;
     void cellsReplaced() override;
     void pictureChanged(int i) override;
+    void setsChanged() override;
 
     void setSide(int side, QPointF pixel);
     void updateScrollBars();
@@ -111,6 +116,7 @@ private:
 
     TProjectGrid &grid_;
     TSmileyPalette &palette_;
+    SetLibrary *library_ = nullptr;
     CanvasGeometry geometry_;
     bool fit_ = true;
     bool zooming_ = false;         // the scroll bars move with a zoom that repaints all
