@@ -44,6 +44,8 @@ public:
     RecoveryAnswer askRecover(QWidget *, const QString &) override { return RecoveryAnswer::Later; }
     std::optional<int> pictureScale(QWidget *) override { return {}; }
     ConfigBusyAnswer askConfigBusy(QWidget *, const QString &) override { return ConfigBusyAnswer::Skip; }
+    void showNotice(QWidget *, const QString &) override {}
+    bool confirm(QWidget *, const QString &, const QString &) override { return false; }
 };
 
 // The shown window with every grid cell a smiley, scrolled into the middle of the grid.

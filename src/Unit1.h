@@ -5,7 +5,9 @@
 
 #include "edit/DrawingEditor.h"
 #include "edit/DrawingSelection.h"
+#include "model/CellLooks.h"
 #include "model/ModelListener.h"
+#include "model/SetLibrary.h"
 #include "model/SmileyPalette.h"
 #include "platform/Prompts.h"
 #include "session/DrawingSession.h"
@@ -61,6 +63,9 @@ public:
         QLabel *lblFile = nullptr;   // the current file, "*" while the drawing is unsaved
         QLabel *lblLength = nullptr; // "Текст: N знаков", and how far past the limit
         QLabel *lblWarning = nullptr; // where the text loses the drawing
+        QLabel *lblSet = nullptr;     // "Набор: <name>"
+        QMenu *mnuSets = nullptr;     // "Набор"
+        QAction *actSetWindow = nullptr; // "Окно набора"
         QLabel *lblLimit = nullptr;   // "Предел:"
         QComboBox *cbLimit = nullptr; // the text's limit: none, a number of characters, a forum's
         QMenu *mnuRecent = nullptr;   // "Последние"
@@ -155,6 +160,14 @@ public:
     void copyPictureClick();
     // "Копировать часть": the next part of the text within the limit.
     void copyPartClick();
+    // "Набор": a set made current.
+    void setClick(const QString &id);
+
+    // The sets this run knows, the current one among them.
+    SetLibrary &sets() { return sets_; }
+    // What each cell writes now, and what a paste reads: the current set's rules.
+    PostCodes postCodes() const { return PostCodes(Palette, sets_); }
+    PasteCodes pasteCodes() const;
 
     // A run started from the desktop: dialogs start in the documents folder.
     void setDesktopStart(bool desktop) { session_.setDesktopStart(desktop); }
@@ -185,8 +198,10 @@ public:
     // The makers' web address that the logo opens.
     static const char *const MakersAddress;
 
-    // The last smile source built by an export (Windows-1251 bytes).
+    // The last smile source built by an export: Windows-1251 bytes when every code fits
+    // that code page, else UTF-8; and the same as Unicode text.
     const QByteArray &smileSource() const { return smileSource_; }
+    const QString &postText() const { return postText_; }
     // The height of the given layout's area: the window is this plus its menu and status bars.
     static constexpr int ClientWidth = 643;
     static constexpr int ClientHeight = 455;
@@ -203,8 +218,8 @@ private:
 
     void SelectSmiley(SmileyIndex i);
     void EditCode(int i);
-    // Shows slot i's picture and code in its palette image.
-    void showSlot(int i);
+    // The double click on a slot of a set other than "Классический": its item's first code.
+    void editItemCode(int slot);
     // The current smiley framed in the palette, and its number and code in the status bar.
     void showCurrentSmiley();
 
@@ -235,7 +250,24 @@ private:
     // Whether the exported rows hold anything to draw; otherwise says so in the status bar.
     bool hasExportedArea(const QString &otherwise);
     void buildMenus();
+    void buildSetMenu(class QMenuBar *bar);
     void buildStatusBar();
+    // The sets at start: the sixteen, the built-in ones this machine can show, the
+    // imported ones, and the current one as last chosen.
+    void loadSets();
+    // "Классический" follows the palette's codes and pictures and its remembered fill.
+    void refreshClassicSet();
+    void rebuildSetMenu();
+    // "Окно набора", a side window.
+    void addSetWindow();
+    // A set changed in the set window (a pinned slot, the fill) takes its place and is kept.
+    void storeSet(const std::shared_ptr<SmileySet> &set);
+    // Where a set's changes are kept: an imported set's folder, the settings for the others.
+    void storeSetChanges(const SmileySet &set);
+    void applyStoredChanges(SmileySet &set) const;
+    void showSet();
+    // After a load: a message naming each set whose items this machine lacks.
+    void reportMissingItems(const ItemTable &table);
     // The keys of a view of the drawing while it has the focus: Space (space), "[", "]"
     // and the digits.
     void addGridKeys(QWidget *grid, const std::function<void()> &space);
@@ -254,6 +286,8 @@ private:
     void cellsChanged(const CellsChange &change) override;
     void cellsReplaced() override;
     void currentSmileyChanged(int i) override;
+    void setsChanged() override;
+    void currentSetChanged() override;
     void selectionChanged(QRect before, QRect now) override;
     // The drawing's selection shown on the grid control, in its view cells.
     void showSelection();
@@ -273,6 +307,9 @@ private:
     // of it since start-up (clean at the drawing last saved or loaded).
     DrawingEditor editor_;
     TSmileyPalette Palette;
+    SetLibrary sets_;
+    CellLooks looks_{sets_};
+    class PaletteView *paletteView_ = nullptr;
     DrawingSelection selection_;
     TConfigRecord ConfigRecord;
     Controls ui_;
@@ -284,8 +321,8 @@ private:
 
     // After the model it listens to, so it goes first.
     std::unique_ptr<GridView> view_;
-    TextLength textLength_{editor_.grid(), Palette};
-    ExportWarnings warnings_{editor_.grid(), Palette};
+    TextLength textLength_{editor_.grid(), Palette, sets_};
+    ExportWarnings warnings_{editor_.grid(), Palette, sets_};
     PartCounter parts_;
     qint64 limit_ = 0;
     int drawingChanges_ = 0;  // every change of the drawing or of a code counts one
@@ -298,5 +335,6 @@ private:
     QPoint canvasPointer_;        // the canvas cell last under the pointer
     bool dragFromCanvas_ = false; // the drag under way began on the canvas
     QByteArray smileSource_;
+    QString postText_;
     ConfigStore configStore_; // what the configuration load got to, for the save at close
 };

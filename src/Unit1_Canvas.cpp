@@ -17,6 +17,7 @@ CanvasWindow *TfrmMain::buildCanvas()
     canvas_ = new CanvasWindow(editor_.unrecordedGrid(), Palette, this);
     canvas_->restoreSettings();
     CanvasView &view = canvas_->view();
+    view.showItems(sets_, looks_);
     connect(&view, &CanvasView::mousePressed, this, &TfrmMain::canvasMouseDown);
     connect(&view, &CanvasView::pointerMoved, this, &TfrmMain::canvasMouseMove);
     connect(&view, &CanvasView::mouseReleased, this, &TfrmMain::canvasMouseUp);

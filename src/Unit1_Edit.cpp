@@ -5,6 +5,7 @@
 #include "edit/BlockEdits.h"
 #include "edit/FillEmpty.h"
 #include "platform/CellGrid.h"
+#include "view/PaletteView.h"
 #include "text/AnsiText.h"
 #include "view/CanvasView.h"
 #include "view/CanvasWindow.h"
@@ -158,10 +159,17 @@ void TfrmMain::say(const QString &message)
     ui_.StatusBar->showMessage(message);
 }
 
-// The sixteen smileys, then the eraser, round and round.
+// The sixteen slots of the current set, then the eraser, round and round.
 void TfrmMain::stepSmiley(int step)
 {
-    guard([&] { SelectSmiley((Palette.CurrentSmiley() + step + SmileyCount + 1) % (SmileyCount + 1)); });
+    guard([&] {
+        const SmileyIndex current = Palette.CurrentSmiley();
+        const int at = current == EmptyCell ? SmileyCount : paletteView_->slotOf(current);
+        // A smiley in no slot steps from the eraser's place.
+        const int from = at < 0 ? SmileyCount : at;
+        const int to = (from + step + SmileyCount + 1) % (SmileyCount + 1);
+        SelectSmiley(to == SmileyCount ? EmptyCell : paletteView_->valueOf(to));
+    });
 }
 
 void TfrmMain::TimerTimer()
@@ -222,7 +230,7 @@ void TfrmMain::redoClick()
 void TfrmMain::copyClick()
 {
     guard([&] {
-        CopiedCells copied = copyOfCells(editor_.grid(), Palette, commandCells());
+        CopiedCells copied = copyOfCells(editor_.grid(), postCodes(), commandCells());
         QGuiApplication::clipboard()->setMimeData(copied.data.release());
         say(copied.message);
     });
@@ -242,7 +250,7 @@ void TfrmMain::cutClick()
 void TfrmMain::pasteClick()
 {
     guard([&] {
-        const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), Palette, commandCells().topLeft());
+        const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), pasteCodes(), commandCells().topLeft());
         if (!pasted)
             return;
         if (!pasted->error.isEmpty()) {
@@ -261,8 +269,8 @@ void TfrmMain::copyPartClick()
             cmdBufferClick();
             return;
         }
-        const PartCounter::Part part = parts_.next(editor_.grid(), Palette, limit_);
-        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(part.text));
+        const PartCounter::Part part = parts_.next(editor_.grid(), postCodes(), limit_);
+        QGuiApplication::clipboard()->setText(part.text);
         if (!part.message.isEmpty())
             say(part.message);
     });

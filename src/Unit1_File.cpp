@@ -169,7 +169,8 @@ void TfrmMain::dropEvent(QDropEvent *event)
 void TfrmMain::cmdTXTClick()
 {
     guard([&] {
-        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
+        postText_ = buildPostText(editor_.grid(), postCodes());
+        smileSource_ = textFileBytes(postText_);
         const FileDialogOptions options{QStringLiteral("Save smile source..."), QStringLiteral("Text file (*.txt)"),
                                         QStringLiteral("txt")};
         const auto name = prompts_->saveFileName(this, options, session_.dialogStart(FileDialog::Text));
@@ -184,11 +185,11 @@ void TfrmMain::cmdTXTClick()
 void TfrmMain::cmdBufferClick()
 {
     guard([&] {
-        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
+        postText_ = buildPostText(editor_.grid(), postCodes());
+        smileSource_ = textFileBytes(postText_);
         // An empty text replaces the clipboard too, so nothing stale is pasted as the drawing.
-        const QString text = AnsiText::toUnicode(smileSource_);
-        QGuiApplication::clipboard()->setText(text);
-        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), LengthTexts::Characters));
+        QGuiApplication::clipboard()->setText(postText_);
+        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(postText_.size(), LengthTexts::Characters));
     });
 }
 

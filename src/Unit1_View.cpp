@@ -11,6 +11,7 @@
 #include "view/CanvasWindow.h"
 #include "view/GridView.h"
 #include "view/OverviewWidget.h"
+#include "view/PaletteView.h"
 #include "view/PostWindow.h"
 #include "view/SideWindows.h"
 
@@ -104,6 +105,7 @@ void TfrmMain::buildMenus()
     ui_.actPost->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
     ui_.actCanvas = viewMenu->addAction(QStringLiteral("Холст"));
     ui_.actCanvas->setShortcut(Qt::CTRL | Qt::Key_K);
+    buildSetMenu(ui_.MenuBar);
 
     QMenu *toolsMenu = ui_.MenuBar->addMenu(QStringLiteral("Инструменты"));
     auto *group = new QActionGroup(this);
@@ -193,6 +195,8 @@ void TfrmMain::buildStatusBar()
     rows->addWidget(ui_.lblSize, 1, 2);
     rows->addWidget(ui_.lblCell, 1, 3);
     ui_.StatusBar->addPermanentWidget(panel);
+    ui_.lblSet = label("lblSet");
+    ui_.StatusBar->addPermanentWidget(ui_.lblSet);
 }
 
 // Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
@@ -210,7 +214,8 @@ void TfrmMain::addGridKeys(QWidget *grid, const std::function<void()> &space)
     key(Qt::Key_BracketLeft, [this] { stepSmiley(-1); });
     key(Qt::Key_BracketRight, [this] { stepSmiley(1); });
     for (int digit = 0; digit <= 9; ++digit)
-        key(Qt::Key_0 + digit, [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : digit - 1); }); });
+        key(Qt::Key_0 + digit,
+            [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : paletteView_->valueOf(digit - 1)); }); });
 }
 
 // The undo and redo items are greyed at once (their keys must work right after a
@@ -286,14 +291,14 @@ void TfrmMain::setTextLimit(qint64 limit)
 
 // ---- What the palette reports ----
 
-void TfrmMain::pictureChanged(int i)
+void TfrmMain::pictureChanged(int)
 {
-    showSlot(i);
+    refreshClassicSet();
 }
 
 void TfrmMain::codeChanged(int i)
 {
-    showSlot(i);
+    refreshClassicSet();
     parts_.restart();
     ++drawingChanges_;
     if (i == Palette.CurrentSmiley())
@@ -317,7 +322,6 @@ void TfrmMain::cellsReplaced()
 // "Текущий:" shows a copy of the picture as it is now: a picture replaced later leaves it.
 void TfrmMain::currentSmileyChanged(int)
 {
-    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
     showCurrentSmiley();
 }
 
@@ -336,12 +340,7 @@ void TfrmMain::showSelection()
 
 void TfrmMain::showCurrentSmiley()
 {
-    const SmileyIndex current = Palette.CurrentSmiley();
-    for (int i = 0; i < SmileyCount; ++i)
-        ui_.img[i]->setFramed(i == current);
-    ui_.Zero->setFramed(current == EmptyCell);
-    const QString text = isSmiley(current) ? QStringLiteral("%1: %2").arg(current + 1).arg(AnsiText::toUnicode(Palette.Code(current)))
-                                           : QStringLiteral("Ластик");
+    const QString text = paletteView_->describe(Palette.CurrentSmiley());
     ui_.lblSmiley->setText(ui_.lblSmiley->fontMetrics().elidedText(text, Qt::ElideRight, 120));
     ui_.lblSmiley->setToolTip(text);
 }
@@ -357,6 +356,7 @@ void TfrmMain::buildSideWindows()
         window->setWindowTitle(QStringLiteral("Обзор"));
         auto *map = new OverviewWidget(editor_.unrecordedGrid(), Palette, window);
         map->setObjectName(QStringLiteral("Overview"));
+        map->showItems(sets_, looks_);
         auto *layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(map);
@@ -370,8 +370,10 @@ void TfrmMain::buildSideWindows()
     sideWindows_->add(
         QStringLiteral("canvas"), ui_.actCanvas, [this] { return buildCanvas(); },
         [](QWidget *canvas) { static_cast<CanvasWindow *>(canvas)->saveSettings(); });
+    addSetWindow();
     sideWindows_->add(QStringLiteral("post"), ui_.actPost, [this] {
         auto *window = new PostWindow(editor_.unrecordedGrid(), Palette, this);
+        window->view()->showItems(sets_, looks_);
         window->setLimit(limit_);
         return window;
     });

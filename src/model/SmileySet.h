@@ -82,6 +82,8 @@ public:
         ids_.insert(item.id, int(items_.size()));
         items_.push_back(std::move(item));
     }
+    // Replaces the codes of the item at index (its id stays).
+    void setCodes(int index, QStringList codes) { items_[size_t(index)].codes = std::move(codes); }
     // The position of the item with this id, or -1.
     int indexOf(const QString &itemId) const { return ids_.value(itemId, -1); }
     QImage picture(int index) const { return pictures ? pictures->picture(index) : QImage(); }

@@ -154,6 +154,27 @@ ConfigBusyAnswer DialogPrompts::askConfigBusy(QWidget *parent, const QString &fo
     return box.clickedButton() == retry ? ConfigBusyAnswer::Retry : ConfigBusyAnswer::Skip;
 }
 
+void DialogPrompts::showNotice(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QLatin1String(ErrorReport::ApplicationTitle), text, QMessageBox::Ok,
+                    parent);
+    box.setObjectName(QStringLiteral("noticeBox"));
+    box.exec();
+}
+
+bool DialogPrompts::confirm(QWidget *parent, const QString &question, const QString &accept)
+{
+    QMessageBox box(QMessageBox::Question, QLatin1String(ErrorReport::ApplicationTitle), question,
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("confirmQuestion"));
+    QPushButton *yes = box.addButton(accept, QMessageBox::AcceptRole);
+    QPushButton *no = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 std::optional<int> DialogPrompts::pictureScale(QWidget *parent)
 {
     bool ok = false;

@@ -40,6 +40,11 @@ public:
     // application's title: "Повторить" (the default) or "Не сохранять коды" (also Escape
     // and the close box).
     virtual ConfigBusyAnswer askConfigBusy(QWidget *parent, const QString &folder) = 0;
+    // A message that is no failure, under the application's title with one OK button.
+    virtual void showNotice(QWidget *parent, const QString &text) = 0;
+    // question under the application's title: accept (the default) or "Отмена" (also
+    // Escape and the close box); true for accept.
+    virtual bool confirm(QWidget *parent, const QString &question, const QString &accept) = 0;
 };
 
 // The real dialogs.
@@ -55,6 +60,8 @@ public:
     RecoveryAnswer askRecover(QWidget *parent, const QString &when) override;
     std::optional<int> pictureScale(QWidget *parent) override;
     ConfigBusyAnswer askConfigBusy(QWidget *parent, const QString &folder) override;
+    void showNotice(QWidget *parent, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &question, const QString &accept) override;
 };
 
 // A session's questions asked through prompts, with parent as the dialogs' owner.

@@ -71,7 +71,7 @@ bool DrawingSession::saveAs()
 
 void DrawingSession::saveTo(const QString &name)
 {
-    ProjectFile::saveProject(name, editor_.grid());
+    ProjectFile::saveProject(name, editor_.grid(), [this](const QString &id) { return setNames_.value(id); });
     setCurrentFile(name);
     editor_.setClean();
     emit message(QStringLiteral("Сохранено: ") + QFileInfo(name).fileName());
@@ -100,9 +100,11 @@ bool DrawingSession::open(const QString &name)
 void DrawingSession::loadFrom(const QString &name)
 {
     chose(FileDialog::ProjectLoad, name);
-    editor_.load(ProjectFile::loadProject(name));
+    const ProjectFile::ProjectRead read = ProjectFile::loadProjectFile(name);
+    editor_.load(read.cells);
     setCurrentFile(name);
     emit fileChanged();
+    emit itemsRead(read.table, read.tableDamaged);
 }
 
 bool DrawingSession::mayDiscard()

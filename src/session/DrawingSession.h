@@ -8,6 +8,7 @@
 #include "edit/DrawingEditor.h"
 #include "session/Questions.h"
 #include "storage/DrawingRecovery.h"
+#include "storage/ProjectFile.h"
 
 #include <QObject>
 #include <QString>
@@ -68,6 +69,13 @@ public:
     void closeUnattended();
     DrawingRecovery &recovery() { return recovery_; }
 
+    // The sets' names by id, written with drawings that hold items beyond the sixteen.
+    void setSetNames(const QHash<QString, QString> &names)
+    {
+        setNames_ = names;
+        recovery_.setSetNames(names);
+    }
+
     // The projects last saved or loaded, newest first.
     static QStringList recentFiles();
     static void forgetRecent(const QString &name);
@@ -77,6 +85,9 @@ signals:
     void message(const QString &text);
     // The file or its saved state changed: the status bar's name follows.
     void fileChanged();
+    // A project was loaded: the table of its items beyond the sixteen, and whether the
+    // file's table was damaged (its values from 17 up then load as values no item has).
+    void itemsRead(const ItemTable &table, bool tableDamaged);
 
 private:
     void saveTo(const QString &name);
@@ -89,4 +100,5 @@ private:
     QString currentFile_;
     std::array<QString, size_t(FileDialog::Count)> lastNames_;
     bool desktopStart_ = false;
+    QHash<QString, QString> setNames_;
 };

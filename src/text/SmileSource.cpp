@@ -1,6 +1,8 @@
 // Building the smile source in one buffer sized before it is filled.
 #include "text/SmileSource.h"
 
+#include "text/AnsiText.h"
+
 #include <array>
 #include <cstring>
 
@@ -114,4 +116,9 @@ QString buildPostText(const TProjectGrid &grid, const PostCodes &codes, QRect ce
     if (inside.isEmpty())
         return {};
     return writePost(grid, codes, inside.top(), inside.bottom(), inside.left(), inside.right());
+}
+
+QByteArray textFileBytes(const QString &post)
+{
+    return AnsiText::isRepresentable(post) ? AnsiText::fromUnicode(post) : post.toUtf8();
 }

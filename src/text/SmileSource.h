@@ -61,3 +61,8 @@ void forEachPiece(const TProjectGrid &grid, const PostCodes &codes, int y, int x
         if (row[x] == EmptyCell || codes.writes(row[x]))
             piece(x, row[x]);
 }
+
+// The bytes a text file of the post holds: Windows-1251 when every character fits that
+// code page (a post of the sixteen's codes is then BuildSmileSource's bytes exactly),
+// else UTF-8 without a byte-order mark.
+QByteArray textFileBytes(const QString &post);

@@ -23,6 +23,9 @@ struct PromptScript {
     std::deque<std::optional<int>> scales;        // answers to the picture scale (1 when none)
     std::deque<ConfigBusyAnswer> configBusyAnswers; // answers when the conf folder is busy (Skip when none)
     QStringList configBusyFolders;                // the folder each such question named
+    QStringList notices;                          // every notice shown, in order
+    std::deque<bool> confirmAnswers;              // answers to confirmations, in order (false when none)
+    QStringList confirmQuestions;                 // every confirmation asked
 };
 
 class FakePrompts : public Prompts {
@@ -61,6 +64,12 @@ public:
         return next(script_->configBusyAnswers, ConfigBusyAnswer::Skip);
     }
     std::optional<int> pictureScale(QWidget *) override { return next(script_->scales, std::optional<int>(1)); }
+    void showNotice(QWidget *, const QString &text) override { script_->notices << text; }
+    bool confirm(QWidget *, const QString &question, const QString &) override
+    {
+        script_->confirmQuestions << question;
+        return next(script_->confirmAnswers, false);
+    }
 
 private:
     std::optional<QString> nextFileName(const FileDialogOptions &options, const QString &lastName)
