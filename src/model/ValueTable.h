@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 template <class T>
@@ -28,6 +29,8 @@ public:
         if (value >= 0 && value <= EmptyCell)
             return small_[size_t(value)].emplace(std::move(thing));
         const size_t at = size_t(value - ItemValueBase);
+        if (at >= DenseRun)
+            return far_[value].emplace(std::move(thing));
         if (run_.size() <= at)
             run_.resize(at + 1);
         return run_[at].emplace(std::move(thing));
@@ -38,12 +41,16 @@ public:
             slot->reset();
     }
     // Forgets what is kept for every value beyond the sixteen and the empty cell.
-    void forgetRunValues() { run_.clear(); }
+    void forgetRunValues()
+    {
+        run_.clear();
+        far_.clear();
+    }
     void clear()
     {
         for (auto &slot : small_)
             slot.reset();
-        run_.clear();
+        forgetRunValues();
     }
     // Whether value can be kept here.
     static bool holds(SmileyIndex value) { return (value >= 0 && value <= EmptyCell) || isRunValue(value); }
@@ -58,6 +65,9 @@ public:
         for (size_t i = 0; i < run_.size(); ++i)
             if (run_[i])
                 f(ItemValueBase + SmileyIndex(i), *run_[i]);
+        for (const auto &[value, thing] : far_)
+            if (thing)
+                f(value, *thing);
     }
 
 private:
@@ -65,15 +75,24 @@ private:
     {
         if (value >= 0 && value <= EmptyCell)
             return &small_[size_t(value)];
-        if (!isRunValue(value) || size_t(value - ItemValueBase) >= run_.size())
+        if (!isRunValue(value))
             return nullptr;
-        return &run_[size_t(value - ItemValueBase)];
+        const size_t at = size_t(value - ItemValueBase);
+        if (at >= DenseRun) {
+            const auto found = far_.find(value);
+            return found == far_.end() ? nullptr : &found->second;
+        }
+        return at < run_.size() ? &run_[at] : nullptr;
     }
     std::optional<T> *at(SmileyIndex value)
     {
         return const_cast<std::optional<T> *>(static_cast<const ValueTable *>(this)->at(value));
     }
 
+    // Run values are handed out in order from the base: those close to it are kept in a
+    // vector, the rare far ones (a file's values kept as they came) in a map.
+    static constexpr size_t DenseRun = 1 << 16;
     std::array<std::optional<T>, EmptyCell + 1> small_{};
     std::vector<std::optional<T>> run_;
+    std::unordered_map<SmileyIndex, std::optional<T>> far_;
 };

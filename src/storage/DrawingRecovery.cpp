@@ -32,9 +32,7 @@ void DrawingRecovery::onWorker(Job job, Qt::ConnectionType type)
 
 void DrawingRecovery::markChanged(const TProjectGrid::Cells &cells, const QString &sourceName)
 {
-    // The names go as a copy of their own: the copy is written on the worker.
-    pending_ = Recovery::Copy{cells, sourceName, QDateTime::currentDateTimeUtc(),
-                              [names = setNames_](const QString &id) { return names.value(id); }};
+    pending_ = Recovery::Copy{cells, sourceName, QDateTime::currentDateTimeUtc()};
     // Not restarted by later changes: a copy is never more than the delay behind.
     if (!timer_.isActive())
         timer_.start();
@@ -68,9 +66,10 @@ void DrawingRecovery::writePending()
 {
     if (!pending_)
         return;
-    onWorker([this, copy = std::move(*pending_)] {
+    // The names go as a copy of their own: the copy is written on the worker.
+    onWorker([this, copy = std::move(*pending_), names = setNames_] {
         try {
-            keeper_.write(copy);
+            keeper_.write(copy, [&names](const QString &id) { return names.value(id); });
             lastWriteDone_ = true;
         } catch (const FileError &e) {
             lastWriteDone_ = false;

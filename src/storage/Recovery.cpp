@@ -128,7 +128,7 @@ QByteArray keepAside(const QByteArray &name)
 
 } // namespace
 
-QByteArray encode(const Copy &copy)
+QByteArray encode(const Copy &copy, const ProjectFile::SetNames &names)
 {
     const QByteArray name = LocalName::encode(copy.sourceName).left(MaxNameBytes);
     QByteArray bytes(Magic, MagicBytes);
@@ -138,7 +138,7 @@ QByteArray encode(const Copy &copy)
     qToLittleEndian<quint32>(quint32(name.size()), number);
     bytes.append(number, 4);
     bytes += name;
-    bytes += ProjectFile::encodeProject(copy.cells, copy.setNames);
+    bytes += ProjectFile::encodeProject(copy.cells, names);
     return bytes;
 }
 
@@ -288,7 +288,7 @@ Keeper::~Keeper()
         ::close(folderFd_);
 }
 
-void Keeper::write(const Copy &copy)
+void Keeper::write(const Copy &copy, const ProjectFile::SetNames &names)
 {
     const QByteArray copyPath = folder_ + '/' + name_ + CopyExtension;
     if (folderFd_ < 0) {
@@ -311,7 +311,7 @@ void Keeper::write(const Copy &copy)
             writeFailed(copyPath, err);
         lockFd_ = fd.release();
     }
-    if (const int err = FileRunTime::replaceInFolder(folderFd_, name_ + CopyExtension, encode(copy)))
+    if (const int err = FileRunTime::replaceInFolder(folderFd_, name_ + CopyExtension, encode(copy, names)))
         writeFailed(copyPath, err);
 }
 

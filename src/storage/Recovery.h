@@ -25,7 +25,6 @@ struct Copy {
     TProjectGrid::Cells cells{};
     QString sourceName; // the file the drawing came from or was last saved to; empty for none
     QDateTime time;     // when the drawing looked like this (UTC, to the millisecond)
-    ProjectFile::SetNames setNames; // to name the sets of items beyond the sixteen, when writing
 };
 
 // The layout of a copy file: the 8 bytes "PMRCOPY1", the time as 64-bit little-endian
@@ -35,7 +34,8 @@ struct Copy {
 constexpr char Magic[] = "PMRCOPY1";
 constexpr qsizetype MagicBytes = 8;
 constexpr qsizetype MaxNameBytes = 4096;
-QByteArray encode(const Copy &copy);
+// names: the sets' names for the item table of a drawing with items beyond the sixteen.
+QByteArray encode(const Copy &copy, const ProjectFile::SetNames &names = {});
 // The copy bytes hold, or nothing when they are not exactly one copy.
 std::optional<Copy> decode(QByteArrayView bytes);
 
@@ -95,7 +95,7 @@ public:
     // Replaces the copy durably (replaceInFolder of SafeWrite.h, no link followed);
     // FileError naming the copy and the system's reason on failure:
     // "Копия несохранённого рисунка не записана в «<path>»: <reason>".
-    void write(const Copy &copy);
+    void write(const Copy &copy, const ProjectFile::SetNames &names = {});
     // Removes the copy, if any; the lock stays held while the keeper exists.
     void remove();
     QString path() const;
