@@ -34,11 +34,11 @@ QString cp(std::initializer_list<char32_t> codePoints)
     GTEST_SKIP() << "the colour emoji font is not installed (scripts/setup installs it)"
 
 // What the ink of a picture looks like: where it lies, whether it is one piece across,
-// and how much of it has colour.
+// and how much of it is other than the black a monochrome font's glyph is drawn in.
 struct Ink {
     QRect box;
     int pixels = 0;
-    int coloured = 0;
+    int lit = 0;
     bool gapInside = false; // a transparent column between inked ones
 };
 
@@ -54,9 +54,7 @@ Ink inkOf(const QImage &picture)
             ink.box |= QRect(x, y, 1, 1);
             column[size_t(x)] = true;
             ++ink.pixels;
-            const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-            const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-            ink.coloured += high - low >= 48;
+            ink.lit += std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= 96;
         }
     for (int x = ink.box.left(); x <= ink.box.right(); ++x)
         ink.gapInside = ink.gapInside || !column[size_t(x)];
@@ -102,18 +100,18 @@ TEST(EmojiPicture, DrawsASequenceWithSelectorsAsOnePictureOfColour)
     constexpr int Side = 64;
     for (const QString &emoji : cases) {
         const QImage picture = emojiPicture(emoji, Side);
-        ASSERT_EQ(picture.size(), QSize(Side, Side)) << emoji;
+        ASSERT_EQ(picture.size(), QSize(Side, Side)) << emoji.toStdString();
         EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
         const Ink ink = inkOf(picture);
         // One glyph fills the middle of its box; glyphs side by side would leave it empty,
         // each shown in part at an edge.
-        EXPECT_FALSE(ink.gapInside) << emoji;
-        EXPECT_NEAR(ink.box.center().x(), Side / 2, Side / 8) << emoji;
-        EXPECT_NEAR(ink.box.center().y(), Side / 2, Side / 8) << emoji;
-        EXPECT_GE(ink.box.width(), Side / 2) << emoji;
-        EXPECT_GE(ink.pixels, Side * Side / 4) << emoji;
-        // A glyph from a monochrome font stand-in is black.
-        EXPECT_GE(ink.coloured, ink.pixels / 10) << emoji;
+        EXPECT_FALSE(ink.gapInside) << emoji.toStdString();
+        EXPECT_NEAR(ink.box.center().x(), Side / 2, Side / 8) << emoji.toStdString();
+        EXPECT_NEAR(ink.box.center().y(), Side / 2, Side / 8) << emoji.toStdString();
+        EXPECT_GE(ink.box.width(), Side / 2) << emoji.toStdString();
+        EXPECT_GE(ink.pixels, Side * Side / 4) << emoji.toStdString();
+        // A glyph from a monochrome font standing in is all black.
+        EXPECT_GE(ink.lit, ink.pixels / 10) << emoji.toStdString();
     }
 }
 
@@ -153,12 +151,14 @@ TEST(EmojiPictures, DrawsOnFirstAskAndReadsTheCacheAfter)
         EXPECT_TRUE(pictures.picture(-1).isNull());
         EXPECT_TRUE(pictures.picture(int(emoji.size())).isNull());
     }
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"16px-0.bin", "16px-2.bin"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("16px-0.bin"), QStringLiteral("16px-2.bin")}));
 
     // The next run reads what is cached: a picture put in the cache comes back as it is.
     std::vector<EmojiCacheFile::Entry> entries = EmojiCacheFile::decode(readFile(firstRun), CellPixels);
     ASSERT_EQ(entries.size(), size_t(EmojiPictures::RunItems));
     entries[1].picture = square(qRgba(255, 0, 0, 255));
+    // An entry no item asks for: a run written again would leave it out.
+    entries.push_back(EmojiCacheFile::Entry{QStringLiteral("x"), square(qRgba(0, 0, 255, 255))});
     const QByteArray planted = EmojiCacheFile::encode(entries, CellPixels);
     writeFile(firstRun, planted);
     const EmojiPictures again(emoji, FontFile, cache.path());
@@ -238,7 +238,8 @@ TEST(EmojiPictures, GivesTheSamePicturesToSeveralThreadsAtOnce)
     const QStringList emoji = someEmoji();
     const int count = int(emoji.size());
     const EmojiPictures pictures(emoji, FontFile, cache.path());
-    std::vector<QImage> forward(size_t(count)), backward(size_t(count));
+    std::vector<QImage> forward(static_cast<size_t>(count));
+    std::vector<QImage> backward(static_cast<size_t>(count));
     std::thread worker([&] {
         for (int i = 0; i < count; ++i)
             forward[size_t(i)] = pictures.picture(i);
