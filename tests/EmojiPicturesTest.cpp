@@ -141,7 +141,7 @@ TEST(EmojiPictures, DrawsOnFirstAskAndReadsTheCacheAfter)
     ASSERT_FALSE(folder.isEmpty());
     const QString firstRun = folder + QStringLiteral("/16px-0.bin");
     {
-        const EmojiPictures pictures(emoji, FontFile, cache.path());
+        const EmojiPictures pictures(emoji, {}, FontFile, cache.path());
         EXPECT_TRUE(pictures.readyPicture(3).isNull()) << "nothing is drawn before it is asked for";
         for (const int index : {3, 0, int(emoji.size()) - 1})
             EXPECT_TRUE(samePixels(pictures.picture(index), emojiPicture(emoji[index], CellPixels))) << index;
@@ -161,10 +161,28 @@ TEST(EmojiPictures, DrawsOnFirstAskAndReadsTheCacheAfter)
     entries.push_back(EmojiCacheFile::Entry{QStringLiteral("x"), square(qRgba(0, 0, 255, 255))});
     const QByteArray planted = EmojiCacheFile::encode(entries, CellPixels);
     writeFile(firstRun, planted);
-    const EmojiPictures again(emoji, FontFile, cache.path());
+    const EmojiPictures again(emoji, {}, FontFile, cache.path());
     EXPECT_TRUE(samePixels(again.picture(1), square(qRgba(255, 0, 0, 255))));
     EXPECT_TRUE(samePixels(again.picture(2), emojiPicture(emoji[2], CellPixels)));
     EXPECT_EQ(readFile(firstRun), planted) << "a whole run read is not written again";
+}
+
+TEST(EmojiPictures, DrawsTheShownApartFromTheHidden)
+{
+    REQUIRE_EMOJI_FONT();
+    const QTemporaryDir cache;
+    const QStringList emoji = someEmoji();
+    std::vector<bool> hidden;
+    for (int i = 0; i < emoji.size(); ++i)
+        hidden.push_back(i % 2 == 1);
+    const EmojiPictures pictures(emoji, hidden, FontFile, cache.path());
+    EXPECT_TRUE(samePixels(pictures.picture(0), emojiPicture(emoji[0], CellPixels)));
+    const int lastOfTheRun = 2 * (EmojiPictures::RunItems - 1);
+    EXPECT_FALSE(pictures.readyPicture(lastOfTheRun).isNull()) << "the first run of shown items";
+    EXPECT_TRUE(pictures.readyPicture(lastOfTheRun + 2).isNull()) << "the next one";
+    EXPECT_TRUE(pictures.readyPicture(1).isNull()) << "a hidden neighbour";
+    EXPECT_TRUE(samePixels(pictures.picture(1), emojiPicture(emoji[1], CellPixels)));
+    EXPECT_TRUE(samePixels(pictures.readyPicture(lastOfTheRun + 1), emojiPicture(emoji[lastOfTheRun + 1], CellPixels)));
 }
 
 TEST(EmojiPictures, DrawsADamagedEntryAgain)
@@ -173,7 +191,7 @@ TEST(EmojiPictures, DrawsADamagedEntryAgain)
     const QTemporaryDir cache;
     const QStringList emoji = someEmoji();
     const QString file = EmojiPictures::cacheFolder(FontFile, cache.path()) + QStringLiteral("/16px-1.bin");
-    EmojiPictures(emoji, FontFile, cache.path()).picture(EmojiPictures::RunItems);
+    EmojiPictures(emoji, {}, FontFile, cache.path()).picture(EmojiPictures::RunItems);
     const QByteArray whole = readFile(file);
     ASSERT_GT(whole.size(), 1000);
 
@@ -194,7 +212,7 @@ TEST(EmojiPictures, DrawsADamagedEntryAgain)
     };
     for (const Case &c : cases) {
         writeFile(file, c.bytes);
-        const EmojiPictures pictures(emoji, FontFile, cache.path());
+        const EmojiPictures pictures(emoji, {}, FontFile, cache.path());
         for (int index = EmojiPictures::RunItems; index < 2 * EmojiPictures::RunItems; ++index)
             ASSERT_TRUE(samePixels(pictures.picture(index), emojiPicture(emoji[index], CellPixels))) << c.name << index;
         EXPECT_EQ(readFile(file), whole) << c.name << ": the run is written again whole";
@@ -209,7 +227,7 @@ TEST(EmojiPictures, DrawsWithoutACacheItCannotWrite)
     writeFile(notAFolder, "a file where the cache folder would go");
     const QStringList emoji = someEmoji();
     for (const QString &font : {FontFile, dir.filePath(QStringLiteral("no-such-font.ttf"))}) {
-        const EmojiPictures pictures(emoji, font, notAFolder);
+        const EmojiPictures pictures(emoji, {}, font, notAFolder);
         EXPECT_TRUE(samePixels(pictures.picture(7), emojiPicture(emoji[7], CellPixels)));
     }
     EXPECT_EQ(readFile(notAFolder), QByteArray("a file where the cache folder would go"));
@@ -237,7 +255,7 @@ TEST(EmojiPictures, GivesTheSamePicturesToSeveralThreadsAtOnce)
     const QTemporaryDir cache;
     const QStringList emoji = someEmoji();
     const int count = int(emoji.size());
-    const EmojiPictures pictures(emoji, FontFile, cache.path());
+    const EmojiPictures pictures(emoji, {}, FontFile, cache.path());
     std::vector<QImage> forward(static_cast<size_t>(count));
     std::vector<QImage> backward(static_cast<size_t>(count));
     std::thread worker([&] {

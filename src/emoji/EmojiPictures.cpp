@@ -39,14 +39,34 @@ QByteArray readUpTo(const QString &path, qint64 limit)
 
 struct EmojiPictures::Run {
     std::mutex mutex;
+    std::vector<int> items;
     bool loaded = false;
     std::vector<QImage> pictures;
 };
 
-EmojiPictures::EmojiPictures(QStringList emoji, QString fontPath, QString cacheRoot)
+EmojiPictures::EmojiPictures(QStringList emoji, const std::vector<bool> &hidden, QString fontPath, QString cacheRoot)
     : emoji_(std::move(emoji)), fontPath_(std::move(fontPath)), cacheRoot_(std::move(cacheRoot)),
-      runs_(new Run[size_t(emoji_.size() + RunItems - 1) / RunItems])
+      run_(size_t(emoji_.size())), slot_(size_t(emoji_.size()))
 {
+    // The shown items' runs first, then the hidden ones'.
+    std::vector<std::vector<int>> runs;
+    for (const bool kind : {false, true}) {
+        int slot = RunItems;
+        for (int i = 0; i < emoji_.size(); ++i) {
+            if ((size_t(i) < hidden.size() && hidden[size_t(i)]) != kind)
+                continue;
+            if (slot == RunItems) {
+                runs.emplace_back();
+                slot = 0;
+            }
+            runs.back().push_back(i);
+            run_[size_t(i)] = int(runs.size()) - 1;
+            slot_[size_t(i)] = slot++;
+        }
+    }
+    runs_.reset(new Run[runs.size()]);
+    for (size_t r = 0; r < runs.size(); ++r)
+        runs_[r].items = std::move(runs[r]);
 }
 
 EmojiPictures::~EmojiPictures() = default;
@@ -76,32 +96,25 @@ QString EmojiPictures::folder() const
     return folder_;
 }
 
-EmojiPictures::Run &EmojiPictures::runOf(int index) const
+void EmojiPictures::load(Run &run, int number) const
 {
-    return runs_[size_t(index / RunItems)];
-}
-
-void EmojiPictures::load(Run &run, int first) const
-{
-    const int count = std::min(RunItems, int(emoji_.size()) - first);
     const QString dir = folder();
-    const QString file = dir.isEmpty() ? QString() : dir + QStringLiteral("/%1px-%2.bin").arg(CellPixels).arg(first / RunItems);
+    const QString file = dir.isEmpty() ? QString() : dir + QStringLiteral("/%1px-%2.bin").arg(CellPixels).arg(number);
     QHash<QString, QImage> cached;
     if (!file.isEmpty())
         for (EmojiCacheFile::Entry &entry : EmojiCacheFile::decode(readUpTo(file, MaxCacheFileBytes), CellPixels))
             cached.insert(entry.emoji, std::move(entry.picture));
 
-    run.pictures.resize(size_t(count));
     std::vector<EmojiCacheFile::Entry> entries;
     bool drawn = false;
-    for (int i = 0; i < count; ++i) {
-        const QString &emoji = emoji_[first + i];
+    for (const int item : run.items) {
+        const QString &emoji = emoji_[item];
         QImage picture = cached.value(emoji);
         if (picture.isNull()) {
             picture = emojiPicture(emoji, CellPixels);
             drawn = drawn || !picture.isNull();
         }
-        run.pictures[size_t(i)] = picture;
+        run.pictures.push_back(picture);
         entries.push_back(EmojiCacheFile::Entry{emoji, picture});
     }
     run.loaded = true;
@@ -120,20 +133,21 @@ QImage EmojiPictures::picture(int index) const
 {
     if (index < 0 || index >= emoji_.size())
         return QImage();
-    Run &run = runOf(index);
+    const int number = run_[size_t(index)];
+    Run &run = runs_[size_t(number)];
     const std::lock_guard lock(run.mutex);
     if (!run.loaded)
-        load(run, index - index % RunItems);
-    return run.pictures[size_t(index % RunItems)];
+        load(run, number);
+    return run.pictures[size_t(slot_[size_t(index)])];
 }
 
 QImage EmojiPictures::readyPicture(int index) const
 {
     if (index < 0 || index >= emoji_.size())
         return QImage();
-    Run &run = runOf(index);
+    Run &run = runs_[size_t(run_[size_t(index)])];
     const std::unique_lock lock(run.mutex, std::try_to_lock);
     if (!lock.owns_lock() || !run.loaded)
         return QImage();
-    return run.pictures[size_t(index % RunItems)];
+    return run.pictures[size_t(slot_[size_t(index)])];
 }

@@ -13,17 +13,21 @@
 
 class EmojiPictures : public ItemPictures {
 public:
-    // emoji: the items' texts in their set's order. The pictures of the font at fontPath
-    // are cached under cacheRoot, in a folder of their own for each state of that file
-    // (its size, time and first bytes), so another font never reads this one's pictures.
-    EmojiPictures(QStringList emoji, QString fontPath, QString cacheRoot = defaultCacheRoot());
+    // emoji: the items' texts in their set's order; hidden: which of them are hidden (the
+    // rest count as shown). The pictures of the font at fontPath are cached under
+    // cacheRoot, in a folder of their own for each state of that file (its size, time and
+    // first bytes), so another font never reads this one's pictures.
+    EmojiPictures(QStringList emoji, const std::vector<bool> &hidden, QString fontPath,
+                  QString cacheRoot = defaultCacheRoot());
     ~EmojiPictures() override;
 
     // The CellPixels-square picture of the emoji at index. Pictures are drawn or read in
-    // runs of RunItems neighbours (the first ask of a run draws the whole run, some 50 ms,
-    // or reads it from the cache, well under 1 ms), then kept. A run that was drawn is
-    // written to the cache through the safe write; a failing write costs only the cache.
-    // Null for an index outside the list, and when the font is not installed.
+    // runs of RunItems neighbours, the shown and the hidden apart, so that a page of shown
+    // items draws none of the hidden between them: the first ask of a run draws the whole
+    // run (some 50 ms) or reads it from the cache (well under 1 ms), then it is kept. A
+    // run that was drawn is written to the cache through the safe write; a failing write
+    // costs only the cache. Null for an index outside the list, and when the font is not
+    // installed.
     QImage picture(int index) const override;
     // The picture when its run is in memory already; null else, at once, without drawing,
     // reading or waiting for another thread that draws it.
@@ -40,8 +44,7 @@ public:
 
 private:
     struct Run;
-    Run &runOf(int index) const;
-    void load(Run &run, int first) const;
+    void load(Run &run, int number) const;
     QString folder() const;
 
     const QStringList emoji_;
@@ -49,5 +52,8 @@ private:
     const QString cacheRoot_;
     mutable std::once_flag folderOnce_;
     mutable QString folder_;
+    // Each item's run, and its place there.
+    std::vector<int> run_;
+    std::vector<int> slot_;
     std::unique_ptr<Run[]> runs_;
 };

@@ -69,11 +69,14 @@ SmileySet emojiSet(const std::vector<Emoji> &list, std::shared_ptr<const ItemPic
 
 SmileySet loadEmojiSet(const EmojiSources &sources, const QString &cacheRoot)
 {
-    const std::vector<Emoji> list = EmojiList::read(sources.list);
+    SmileySet set = emojiSet(EmojiList::read(sources.list), nullptr);
     QStringList texts;
-    texts.reserve(qsizetype(list.size()));
-    for (const Emoji &emoji : list)
-        texts << emoji.text;
-    return emojiSet(list, std::make_shared<EmojiPictures>(
-                              texts, sources.font, cacheRoot.isEmpty() ? EmojiPictures::defaultCacheRoot() : cacheRoot));
+    std::vector<bool> hidden;
+    for (const SetItem &item : set.items()) {
+        texts << item.id;
+        hidden.push_back(item.hidden);
+    }
+    set.pictures = std::make_shared<EmojiPictures>(texts, hidden, sources.font,
+                                                   cacheRoot.isEmpty() ? EmojiPictures::defaultCacheRoot() : cacheRoot);
+    return set;
 }
