@@ -2,6 +2,7 @@
 // the counts by group, each emoji's forms, name and skin tone, and every malformed line
 // refused with its number.
 #include "emoji/EmojiList.h"
+#include "support/CodePoints.h"
 #include "support/FailureText.h"
 #include "support/Printing.h"
 
@@ -17,14 +18,6 @@ namespace {
 
 const QString ListFile = QStringLiteral(PELMORA_TESTDATA "/emoji/emoji-test.txt");
 const QString SomePath = QStringLiteral("/lists/emoji-test.txt");
-
-QString cp(std::initializer_list<char32_t> codePoints)
-{
-    QString text;
-    for (const char32_t c : codePoints)
-        text += QString::fromUcs4(&c, 1);
-    return text;
-}
 
 const Emoji *find(const std::vector<Emoji> &list, const QString &text)
 {

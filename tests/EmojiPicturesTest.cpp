@@ -5,6 +5,7 @@
 #include "emoji/EmojiPicture.h"
 #include "emoji/EmojiPictures.h"
 #include "model/SmileyIndex.h"
+#include "support/CodePoints.h"
 #include "support/Files.h"
 #include "support/Printing.h"
 
@@ -20,14 +21,6 @@
 namespace {
 
 const QString FontFile = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
-
-QString cp(std::initializer_list<char32_t> codePoints)
-{
-    QString text;
-    for (const char32_t c : codePoints)
-        text += QString::fromUcs4(&c, 1);
-    return text;
-}
 
 #define REQUIRE_EMOJI_FONT()                                                                                         \
     if (!emojiFontInstalled())                                                                                       \

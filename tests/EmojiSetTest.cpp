@@ -4,6 +4,7 @@
 #include "emoji/EmojiPicture.h"
 #include "emoji/EmojiSet.h"
 #include "model/SmileyIndex.h"
+#include "support/CodePoints.h"
 #include "support/FailureText.h"
 #include "support/Files.h"
 #include "support/Printing.h"
@@ -16,14 +17,6 @@
 namespace {
 
 const QString ListFile = QStringLiteral(PELMORA_TESTDATA "/emoji/emoji-test.txt");
-
-QString cp(std::initializer_list<char32_t> codePoints)
-{
-    QString text;
-    for (const char32_t c : codePoints)
-        text += QString::fromUcs4(&c, 1);
-    return text;
-}
 
 SmileySet setOfTheList() { return emojiSet(EmojiList::read(ListFile), nullptr); }
 
