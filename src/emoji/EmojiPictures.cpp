@@ -64,7 +64,7 @@ EmojiPictures::EmojiPictures(QStringList emoji, const std::vector<bool> &hidden,
             slot_[size_t(i)] = slot++;
         }
     }
-    runs_.reset(new Run[runs.size()]);
+    runs_ = std::make_unique<Run[]>(runs.size());
     for (size_t r = 0; r < runs.size(); ++r)
         runs_[r].items = std::move(runs[r]);
 }
