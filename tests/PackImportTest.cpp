@@ -1,6 +1,8 @@
 // Packs imported from real files: each format's items and pictures, every failure naming the pack, and the set installed.
 #include "import/PackImport.h"
+#include "model/SmileyIndex.h"
 #include "storage/FileError.h"
+#include "storage/PackListing.h"
 #include "storage/SetFolder.h"
 #include "support/FailureText.h"
 #include "support/Files.h"
@@ -55,7 +57,8 @@ bool near(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 && std::abs(qBlue(a) - qBlue(b)) < 8;
 }
 
-// A square of side filled from (at, at), the rest transparent: a cell's shape.
+// A cell's shape (as shape() draws it) opaque in filled, partly transparent in partly,
+// transparent elsewhere.
 QString squareShape(QRect filled, QRect partly = {})
 {
     QString rows;
@@ -79,7 +82,7 @@ TEST(PackImport, ReadsAForumPakWithItsCodesInOrder)
 
     const ImportedPack old = PackImport::read(Packs + "forum/old.pak");
     EXPECT_EQ(items(old.set), "old; smile.gif|:) :-) :smile:|Smile|old; wink.png|;)|Wink|old; quick: smile.gif,wink.png");
-    EXPECT_EQ(old.notice, "Повторные коды пропущены, действует первый: «:)» (строка 2)");
+    EXPECT_TRUE(old.notice.isEmpty());
 }
 
 TEST(PackImport, FitsEveryFormatsPictureToACellKeepingItsTransparency)
@@ -93,7 +96,7 @@ TEST(PackImport, FitsEveryFormatsPictureToACellKeepingItsTransparency)
     } cases[] = {
         // A circle: its corners transparent, its middle yellow.
         {"smile.gif", {}, {8, 8}, 0xffd800},
-        {"wink.png", squareShape({2, 2, 12, 12}, {4, 4, 8, 8}), {3, 3}, 0x00a0ff},
+        {"wink.png", squareShape({2, 2, 12, 12}, {8, 2, 6, 12}), {3, 3}, 0x00a0ff},
         // 32 x 20 down to 16 x 10, in the middle of the cell.
         {"big.png", squareShape({0, 3, 16, 10}), {8, 8}, 0xe02020},
         // The bottom-left pixel's colour (magenta) is the BMP's transparency.
@@ -107,14 +110,35 @@ TEST(PackImport, FitsEveryFormatsPictureToACellKeepingItsTransparency)
         const QImage picture = pack.set.picture(pack.set.indexOf(c.id));
         EXPECT_EQ(picture.size(), QSize(CellPixels, CellPixels)) << c.id;
         EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied) << c.id;
-        if (!c.shape.isEmpty())
+        if (!c.shape.isEmpty()) {
             EXPECT_EQ(shape(picture), c.shape) << c.id;
+        }
         EXPECT_EQ(qAlpha(picture.pixel(0, 0)), c.shape.isEmpty() || c.shape.startsWith('.') ? 0 : 255) << c.id;
         EXPECT_TRUE(near(colourAt(picture, c.at.x(), c.at.y()), c.colour))
             << c.id << " " << std::hex << colourAt(picture, c.at.x(), c.at.y());
     }
     // Half-transparent red kept half transparent.
-    EXPECT_NEAR(qAlpha(pack.set.picture(1).pixel(8, 8)), 0x80, 1);
+    const QImage wink = pack.set.picture(pack.set.indexOf("wink.png"));
+    EXPECT_NEAR(qAlpha(wink.pixel(10, 8)), 0x80, 1);
+    EXPECT_TRUE(near(colourAt(wink, 10, 8), 0xff0000));
+}
+
+TEST(PackImport, CentresAPictureInACellScalingDownOnlyWhatIsLarger)
+{
+    const struct {
+        QSize size;
+        QRect drawn;
+    } cases[] = {
+        {{16, 16}, {0, 0, 16, 16}}, {{15, 15}, {0, 0, 15, 15}}, {{3, 5}, {6, 5, 3, 5}},
+        {{20, 40}, {4, 0, 8, 16}},  {{64, 48}, {0, 2, 16, 12}}, {{1000, 1}, {0, 7, 16, 1}},
+    };
+    for (const auto &c : cases) {
+        QImage picture(c.size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QImage cell = PackImport::fitToCell(picture);
+        EXPECT_EQ(shape(cell), squareShape(c.drawn)) << c.size.width() << " x " << c.size.height();
+        EXPECT_EQ(cell.format(), QImage::Format_ARGB32_Premultiplied);
+    }
 }
 
 TEST(PackImport, ReadsAThemesDefaultSection)

@@ -2,6 +2,7 @@
 #include "storage/FileError.h"
 #include "storage/PakFile.h"
 #include "support/FailureText.h"
+#include "support/PackSummary.h"
 #include "support/Printing.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +13,10 @@ namespace {
 
 const QString PakPath = QStringLiteral("/packs/mypack.pak");
 
-// "picture|code code|title|group" for each entry, "!" after a hidden one, then
-// "again: code@line…" for the repeated codes.
-QString summary(const PackListing &listing)
-{
-    QStringList parts;
-    for (const PackEntry &e : listing.entries)
-        parts << e.picture + '|' + e.codes.join(' ') + '|' + e.title + '|' + e.group + (e.hidden ? "!" : "");
-    QStringList repeated;
-    for (const RepeatedCode &r : listing.repeated)
-        repeated << r.code + '@' + QString::number(r.line);
-    if (!repeated.isEmpty())
-        parts << "again: " + repeated.join(' ');
-    return parts.join("; ");
-}
-
 QString read(const QByteArray &bytes)
 {
     QString result;
-    const QString failure = failureOf([&] { result = summary(PakFile::read(bytes, PakPath)); });
+    const QString failure = failureOf([&] { result = packSummary(PakFile::read(bytes, PakPath)); });
     return failure == NoError ? result : failure;
 }
 
@@ -53,7 +39,8 @@ TEST(PakFile, ReadsEachLineIntoItsPicturesCodes)
          "a.gif|:a: :aa:|A|mypack; b.gif|:b:|B|mypack"},
         {"display 0 hides", "'a.gif', '1', '1', '0', 'A', ':a:', ", "a.gif|:a:|A|mypack!"},
         {"an item shows while one of its codes does",
-         "'a.gif', '1', '1', '0', 'A', ':a:', \n'a.gif', '1', '1', '1', 'A', ':b:', ", "a.gif|:a: :b:|A|mypack"},
+         "'a.gif', '1', '1', '0', 'A', ':a:', \n'a.gif', '1', '1', '1', 'A', ':b:', \n'a.gif', '1', '1', '0', 'A', ':c:', ",
+         "a.gif|:a: :b: :c:|A|mypack"},
         {"the picture percent-decoded", "'my%20smile%C3%A9.gif', '1', '1', '1', 'M', ':m:', ",
          "my smileé.gif|:m:|M|mypack"},
         {"CRLF, blank lines and a byte-order mark",

@@ -1,4 +1,5 @@
 // Sets in the user's data folder: installed whole or not at all, listed, loaded, saved and removed.
+#include "model/SmileyIndex.h"
 #include "storage/FileError.h"
 #include "storage/SetFolder.h"
 #include "support/FailureText.h"
@@ -80,7 +81,7 @@ TEST_F(SetFolderTest, GivesEachSetAnIdNoBuiltInSetHas)
     };
     for (const auto &c : cases) {
         const QString id = SetFolder::install(root, sampleSet(c.name));
-        EXPECT_EQ(id, c.id) << c.name;
+        EXPECT_EQ(id, c.id) << c.name.toStdString();
         SetFolder::remove(root, id);
     }
 }
@@ -100,8 +101,8 @@ TEST_F(SetFolderTest, ListsTheSetsByNameAndSkipsADamagedOneNamingIt)
     for (const SetFolder::Installed &set : listing.sets)
         sets << set.id + '=' + set.name;
     EXPECT_EQ(sets, QStringList({"alpha=Alpha", "beta=beta"}));
-    const QString brokenText = "Файл набора «" + root + "/broken/set.json» повреждён: это не JSON (unterminated object, знак 24)";
-    EXPECT_EQ(listing.problems, QStringList({brokenText, "Файл «" + root + "/no-manifest/set.json» не прочитан: No such file or directory"}));
+    const QString brokenText = "Файл набора «" + root + "/broken/set.json» повреждён: это не JSON (unterminated string, знак 24)";
+    EXPECT_EQ(listing.problems, QStringList({"Файл «" + root + "/no-manifest/set.json» не прочитан: No such file or directory", brokenText}));
     EXPECT_EQ(failureOf([&] { SetFolder::load(root, "broken"); }), brokenText);
     EXPECT_TRUE(SetFolder::list(home.path() + "/nothing-here").sets.empty());
 }

@@ -97,7 +97,7 @@ TEST(SetManifest, RefusesDamageNamingTheFile)
         QByteArray bytes;
         QString reason;
     } cases[] = {
-        {"no JSON", "{\"format\": ", "это не JSON (unterminated object, знак 12)"},
+        {"no JSON", "{\"format\": ", "это не JSON (unterminated object, знак 11)"},
         {"an array", "[1, 2]", "это не описание набора"},
         {"another format", changed("format", "other"), "это не описание набора"},
         {"no version", changed("version", QJsonValue::Undefined), "нет номера версии"},

@@ -2,6 +2,7 @@
 #include "storage/FileError.h"
 #include "storage/ThemeFile.h"
 #include "support/FailureText.h"
+#include "support/PackSummary.h"
 #include "support/Printing.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,13 @@ namespace {
 
 const QString ThemePath = QStringLiteral("/themes/Smileys/theme");
 
-// "name: picture|code code|title|group" for each entry, "!" after a hidden one, then
-// "again: code@line…".
+// "name: " and the listing's summary, or the failure's text.
 QString read(const QByteArray &bytes)
 {
     QString result;
     const QString failure = failureOf([&] {
         const PackListing listing = ThemeFile::read(bytes, ThemePath);
-        QStringList parts;
-        for (const PackEntry &e : listing.entries)
-            parts << e.picture + '|' + e.codes.join(' ') + '|' + e.title + '|' + e.group + (e.hidden ? "!" : "");
-        for (const RepeatedCode &r : listing.repeated)
-            parts << "again: " + r.code + '@' + QString::number(r.line);
-        result = listing.name + ": " + parts.join("; ");
+        result = listing.name + ": " + packSummary(listing);
     });
     return failure == NoError ? result : failure;
 }

@@ -78,8 +78,11 @@ namespace PackImport {
 QImage fitToCell(const QImage &picture)
 {
     QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (source.width() > CellPixels || source.height() > CellPixels)
-        source = source.scaled(CellPixels, CellPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (source.width() > CellPixels || source.height() > CellPixels) {
+        // A sliver keeps one pixel of its short side rather than vanishing.
+        const QSize fitted = source.size().scaled(CellPixels, CellPixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        source = source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QImage cell(CellPixels, CellPixels, QImage::Format_ARGB32_Premultiplied);
     cell.fill(Qt::transparent);
     QPainter painter(&cell);
