@@ -1,7 +1,6 @@
 // The .pak reader: both formats line by line, every way a line can be wrong, and junk refused at once.
 #include "storage/FileError.h"
 #include "storage/PakFile.h"
-#include "support/FailureText.h"
 #include "support/PackSummary.h"
 #include "support/Printing.h"
 
@@ -15,20 +14,12 @@ const QString PakPath = QStringLiteral("/packs/mypack.pak");
 
 QString read(const QByteArray &bytes)
 {
-    QString result;
-    const QString failure = failureOf([&] { result = packSummary(PakFile::read(bytes, PakPath)); });
-    return failure == NoError ? result : failure;
+    return packOutcome([&] { return PakFile::read(bytes, PakPath); });
 }
-
-struct Case {
-    const char *what;
-    QByteArray pak;
-    QString expected;
-};
 
 TEST(PakFile, ReadsEachLineIntoItsPicturesCodes)
 {
-    const Case cases[] = {
+    const PackCase cases[] = {
         {"one phpBB 3 line", "'smile.gif', '15', '17', '1', 'Smile', ':)', \n", "smile.gif|:)|Smile|mypack"},
         {"quotes and backslashes escaped",
          R"('it\'s.gif', '1', '1', '1', 'Don\'t', ':\\', )", R"(it's.gif|:\|Don't|mypack)"},
@@ -57,8 +48,8 @@ TEST(PakFile, ReadsEachLineIntoItsPicturesCodes)
          "a.gif|:) :-) :smile:|Smile|mypack"},
         {"phpBB 2: an empty title, a percent-decoded picture", "my%20a.gif=+:=+::a:", "my a.gif|:a:||mypack"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(read(c.pak), c.expected) << c.what;
+    for (const PackCase &c : cases)
+        EXPECT_EQ(read(c.bytes), c.expected) << c.what;
 }
 
 TEST(PakFile, NamesTheSetAfterItsFile)
@@ -71,7 +62,7 @@ TEST(PakFile, RefusesALineThatDoesNotParseNamingFileAndLine)
     const QString at = QStringLiteral("Файл набора «/packs/mypack.pak», строка %1: %2");
     const QString six = "ожидались шесть полей в кавычках: 'картинка', 'ширина', 'высота', 'показ', "
                         "'название', 'код'";
-    const Case cases[] = {
+    const PackCase cases[] = {
         {"five fields", "'a.gif', '1', '1', '1', 'A', ", at.arg(1).arg(six)},
         {"seven fields", "'a.gif', '1', '1', '1', 'A', ':a:', 'x', ", at.arg(1).arg(six)},
         {"a quote left open", "'a.gif', '1', '1', '1', 'A', ':a:\\', ", at.arg(1).arg("кавычка поля 6 не закрыта")},
@@ -90,8 +81,8 @@ TEST(PakFile, RefusesALineThatDoesNotParseNamingFileAndLine)
         {"no line at all", "", "В файле набора «/packs/mypack.pak» нет ни одного смайлика"},
         {"blank lines only", "\n  \r\n\t\n", "В файле набора «/packs/mypack.pak» нет ни одного смайлика"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(read(c.pak), c.expected) << c.what;
+    for (const PackCase &c : cases)
+        EXPECT_EQ(read(c.bytes), c.expected) << c.what;
 }
 
 TEST(PakFile, RefusesJunkAtItsFirstLineAndTooManyPicturesAtOnce)

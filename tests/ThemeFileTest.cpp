@@ -1,7 +1,6 @@
 // The chat theme reader: headers, sections, escapes and hidden smileys, and every way a line can be wrong.
 #include "storage/FileError.h"
 #include "storage/ThemeFile.h"
-#include "support/FailureText.h"
 #include "support/PackSummary.h"
 #include "support/Printing.h"
 
@@ -11,26 +10,14 @@ namespace {
 
 const QString ThemePath = QStringLiteral("/themes/Smileys/theme");
 
-// "name: " and the listing's summary, or the failure's text.
 QString read(const QByteArray &bytes)
 {
-    QString result;
-    const QString failure = failureOf([&] {
-        const PackListing listing = ThemeFile::read(bytes, ThemePath);
-        result = listing.name + ": " + packSummary(listing);
-    });
-    return failure == NoError ? result : failure;
+    return packOutcome([&] { return ThemeFile::read(bytes, ThemePath); }, true);
 }
-
-struct Case {
-    const char *what;
-    QByteArray theme;
-    QString expected;
-};
 
 TEST(ThemeFile, ReadsTheDefaultSection)
 {
-    const Case cases[] = {
+    const PackCase cases[] = {
         {"headers, then codes after a picture", "Name=Чат\nDescription=Small\nIcon=a.png\nAuthor=Me\n\n[default]\na.png :) :-)\n",
          "Чат: a.png|:) :-)|a|default"},
         {"no Name: the theme's folder names it", "[default]\na.png :)", "Smileys: a.png|:)|a|default"},
@@ -48,15 +35,15 @@ a.png :a\ b C:\\ \x)",
          "Smileys: a.png|:a:|a|default"},
         {"a repeated code", "[default]\na.png :a:\nb.png :a: :b:", "Smileys: a.png|:a:|a|default; b.png|:b:|b|default; again: :a:@3"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(read(c.theme), c.expected) << c.what;
+    for (const PackCase &c : cases)
+        EXPECT_EQ(read(c.bytes), c.expected) << c.what;
 }
 
 TEST(ThemeFile, RefusesALineThatDoesNotParseNamingFileAndLine)
 {
     const QString at = QStringLiteral("Файл набора «/themes/Smileys/theme», строка %1: %2");
     const QString none = QStringLiteral("В файле набора «/themes/Smileys/theme» нет ни одного смайлика");
-    const Case cases[] = {
+    const PackCase cases[] = {
         {"a header without =", "Name=A\nAuthor\n[default]\na.png :a:", at.arg(2).arg("ожидалось «Ключ=значение» или [раздел]")},
         {"a section left open", "[default\na.png :a:", at.arg(1).arg("скобка раздела не закрыта")},
         {"a picture without a code", "[default]\na.png :a:\nb.png", at.arg(3).arg("нет кода после картинки «b.png»")},
@@ -66,8 +53,8 @@ TEST(ThemeFile, RefusesALineThatDoesNotParseNamingFileAndLine)
         {"an empty [default]", "[default]\n\n# nothing\n", none},
         {"nothing at all", "", none},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(read(c.theme), c.expected) << c.what;
+    for (const PackCase &c : cases)
+        EXPECT_EQ(read(c.bytes), c.expected) << c.what;
 }
 
 } // namespace

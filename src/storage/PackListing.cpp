@@ -75,7 +75,7 @@ void PackBuilder::add(const QString &picture, const QString &code, const QString
         listing_.repeated.push_back({code, line});
         return;
     }
-    codes_.insert(code, true);
+    codes_.insert(code);
     if (const auto found = byPicture_.constFind(picture); found != byPicture_.constEnd()) {
         PackEntry &entry = listing_.entries[size_t(*found)];
         entry.codes << code;

@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -74,5 +75,5 @@ private:
     bool folder_;
     PackListing listing_;
     QHash<QString, int> byPicture_;
-    QHash<QString, bool> codes_;
+    QSet<QString> codes_;
 };
