@@ -5,6 +5,7 @@
 #include "model/SmileyIndex.h"
 #include "storage/FileError.h"
 #include "storage/PosixFile.h"
+#include "storage/RegularFile.h"
 #include "text/LengthTexts.h"
 #include "text/LocalName.h"
 
@@ -18,22 +19,6 @@
 #include <functional>
 #include <sys/stat.h>
 
-namespace {
-
-// Why a file that is not a regular file holds no picture to read.
-QString notAFile(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("Это не файл, а именованный канал");
-    if (S_ISDIR(mode))
-        return QStringLiteral("Это не файл, а папка");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("Это не файл, а устройство");
-    return QStringLiteral("Это не обычный файл");
-}
-
-} // namespace
-
 QSize decodedSize(QSize size)
 {
     if (size.width() <= LargestScaledSide || size.height() <= LargestScaledSide)
@@ -43,14 +28,14 @@ QSize decodedSize(QSize size)
                  std::max(LargestScaledSide, int(std::lround(size.height() * scale))));
 }
 
-QString tooLargeText(QSize size)
+QString tooLargeText(QSize size, qint64 maxPixels)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
     const qint64 megapixels = (pixels + 999'999) / 1'000'000;
     return QStringLiteral("Картинка слишком большая: %1 × %2 точек (%3), можно не больше %4")
         .arg(LengthTexts::grouped(size.width()), LengthTexts::grouped(size.height()),
              LengthTexts::counted(megapixels, LengthTexts::Megapixels),
-             LengthTexts::counted(MaxPicturePixels / 1'000'000, LengthTexts::Megapixels));
+             LengthTexts::counted(maxPixels / 1'000'000, LengthTexts::Megapixels));
 }
 
 std::unique_ptr<QFile> openPictureFile(const QString &path)
@@ -63,7 +48,7 @@ std::unique_ptr<QFile> openPictureFile(const QString &path)
     if (::fstat(fd.get(), &st) != 0)
         FileRunTime::raiseUnreadablePicture(path, FileRunTime::systemDescription(errno));
     if (!S_ISREG(st.st_mode))
-        FileRunTime::raiseUnreadablePicture(path, notAFile(st.st_mode));
+        FileRunTime::raiseUnreadablePicture(path, RegularFile::notAFile(st.st_mode));
     auto file = std::make_unique<QFile>();
     if (!file->open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         FileRunTime::raiseUnreadablePicture(path, file->errorString());
@@ -71,7 +56,7 @@ std::unique_ptr<QFile> openPictureFile(const QString &path)
     return file;
 }
 
-QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped)
+QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped, qint64 maxPixels)
 {
     // The conf pictures' reader or anything else may have left another limit.
     if (QImageReader::allocationLimit() != PictureAllocationMegabytes)
@@ -81,8 +66,8 @@ QImage decodePicture(QIODevice &device, const QString &path, const std::function
     const QSize size = reader.size();
     QSize wanted = size;
     if (size.isValid()) {
-        if (qint64(size.width()) * size.height() > MaxPicturePixels)
-            FileRunTime::raiseUnreadablePicture(path, tooLargeText(size));
+        if (qint64(size.width()) * size.height() > maxPixels)
+            FileRunTime::raiseUnreadablePicture(path, tooLargeText(size, maxPixels));
         wanted = decodedSize(size);
     }
     // JPEG and WebP decode smaller themselves, using less memory and time; any other
