@@ -41,7 +41,7 @@ const QByteArray &jpeg()
 
 const SmileyLooks &looks()
 {
-    static const SmileyLooks built(cellPictures(view().in.palette()));
+    static const SmileyLooks built(paletteCandidates(view().in.palette()));
     return built;
 }
 
@@ -150,7 +150,7 @@ void PreviewRequestAgainstReferenceTick(benchmark::State &state)
     const QImage &photo = decoded();
     const TSmileyPalette palette;
     std::unique_ptr<PictureImportDialog> dialog;
-    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(photo, palette, QPoint()); }));
+    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(photo, paletteCandidates(palette), QPoint()); }));
     awaitPreview(*dialog);
     auto *dithering = dialog->findChild<QCheckBox *>(QStringLiteral("dithering"));
     for (auto _ : state) {
@@ -179,7 +179,8 @@ void PreviewAgainstReferenceTick(benchmark::State &state)
     double reference = 0;
     for (auto _ : state) {
         settings.dithering = !settings.dithering;
-        settings.allowed[state.iterations() % SmileyCount] ^= true;
+        const SmileyIndex flipped = SmileyIndex(state.iterations() % SmileyCount);
+        settings.allowed.set(flipped, !settings.allowed(flipped));
         const double once = secondsOf([&] {
             const std::optional<ImportPreview> preview = previewImport(source, looks(), settings, prepared);
             benchmark::DoNotOptimize(preview->picture.constBits());

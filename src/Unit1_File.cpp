@@ -233,7 +233,7 @@ void TfrmMain::importPictureClick()
         if (!picture)
             return;
         const QPoint topLeft = commandCells().topLeft();
-        PictureImportDialog dialog(*picture, Palette, topLeft, this, Palette.CurrentSmiley());
+        PictureImportDialog dialog(*picture, paletteCandidates(Palette), topLeft, this, Palette.CurrentSmiley());
         if (dialog.exec() != QDialog::Accepted)
             return;
         editor_.writeCells(placedCells(dialog.cells(), topLeft));

@@ -5,6 +5,7 @@
 #include "import/LightnessStretch.h"
 #include "import/PictureBackground.h"
 #include "import/PictureFile.h"
+#include "model/CellItems.h"
 #include "storage/FileError.h"
 #include "support/Files.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 const SmileyLooks &builtInLooks()
 {
-    static const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    static const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     return looks;
 }
 
@@ -116,7 +117,7 @@ TEST(PictureCells, SmileysOwnPicturesComeBackAsThoseSmileysByPicture)
     std::vector<SmileyIndex> all(SmileyCount);
     for (int i = 0; i < SmileyCount; ++i)
         all[size_t(i)] = (i * 5) % SmileyCount; // not in palette order
-    const QImage picture = drawCells(all.data(), 4, 4, builtInLooks().pictures());
+    const QImage picture = builtInLooks().draw(all.data(), 4, 4);
     for (bool dithering : {false, true}) {
         const CellArray cells =
             pictureToCells(picture, builtInLooks(), settingsFor({4, 4}, Matching::ByPicture, dithering));
@@ -134,7 +135,7 @@ TEST(PictureCells, ByPictureIsTheSmileyNearestPixelByPixel)
             picture.setPixel(x, y, qRgb(int(random() % 256), (x * 5 + int(random() % 64)) % 256, (y * 9) % 256));
     const SmileyLooks &looks = builtInLooks();
     ImportSettings settings = settingsFor({6, 4}, Matching::ByPicture, false);
-    settings.allowed[EmptyCell] = true;
+    settings.allowed.set(EmptyCell, true);
     const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks);
     const CellArray cells = matchCells(prepared, looks, settings);
 
@@ -177,8 +178,9 @@ TEST(PictureCells, DitheringAFlatMidColourAlternatesTheTwoAllowed)
 
     for (const Way &way : everyWay) {
         ImportSettings settings = settingsFor({20, 10}, way.matching, way.dithering);
-        settings.allowed.fill(false);
-        settings.allowed[a] = settings.allowed[b] = true;
+        settings.allowed = AllowedSmileys::none();
+        settings.allowed.set(a, true);
+        settings.allowed.set(b, true);
         const CellArray cells = pictureToCells(picture, looks, settings);
         std::map<SmileyIndex, int> counts;
         int longestRun = 0;
@@ -228,11 +230,47 @@ TEST(PictureCells, TransparentPixelsCountAsWhite)
 
     for (const Way &way : everyWay) {
         ImportSettings settings = settingsFor({4, 2}, way.matching, way.dithering);
-        settings.allowed[EmptyCell] = true;
+        settings.allowed.set(EmptyCell, true);
         const CellArray cells = pictureToCells(picture, builtInLooks(), settings);
         EXPECT_EQ(cells.cells, pictureToCells(overWhite, builtInLooks(), settings).cells);
         EXPECT_EQ(cells.at(0, 0), EmptyCell) << "white is the eraser's own picture";
         EXPECT_EQ(cells.at(3, 0), flatAnswer(colour, {1, 1}, settings)[0]);
+    }
+}
+
+TEST(PictureCells, CandidatesOfAnySetAreSeenOverThePostsBackground)
+{
+    // Two items of another set: a red disc on a clear ground, and a blue square smaller
+    // than a cell, so that the rest of its cell shows the post.
+    QImage disc(CellPixels, CellPixels, QImage::Format_ARGB32);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(2, 2, 12, 12);
+    painter.end();
+    QImage square(12, 12, QImage::Format_ARGB32);
+    square.fill(qRgb(20, 40, 200));
+    const SmileyIndex discValue = ItemValueBase + 7, squareValue = ItemValueBase + 1234;
+    const ImportCandidates candidates{{discValue, disc, "disc", "shapes", 0}, {squareValue, square, "square", "shapes", 1}};
+    const std::vector<SmileyIndex> values{discValue, squareValue, EmptyCell, squareValue, discValue};
+    for (const QRgb background : {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(30, 160, 40)}) {
+        const SmileyLooks looks(candidates, background);
+        SCOPED_TRACE(testing::Message() << "background " << std::hex << background);
+        ASSERT_EQ(looks.count(), 3) << "the empty cell joins them";
+        EXPECT_EQ(looks.value(2), EmptyCell);
+        EXPECT_EQ(looks.picture(0).pixel(0, 0), background) << "a clear corner shows the post";
+        EXPECT_EQ(looks.picture(0).pixel(8, 8), qRgb(255, 0, 0));
+        EXPECT_EQ(looks.picture(1).pixel(13, 13), background);
+        EXPECT_EQ(looks.picture(2).pixel(5, 5), background);
+        EXPECT_EQ(looks.meanColour(2), background);
+        // Cells drawn as a post shows them come back as the same items, either way.
+        const QImage drawn = looks.draw(values.data(), int(values.size()), 1);
+        for (const Matching matching : {Matching::ByColour, Matching::ByPicture}) {
+            ImportSettings settings = settingsFor({int(values.size()), 1}, matching, false);
+            settings.allowed.set(EmptyCell, true);
+            EXPECT_EQ(pictureToCells(drawn, looks, settings).cells, values);
+        }
     }
 }
 
@@ -269,7 +307,7 @@ TEST(PictureCells, NothingAllowedLeavesEveryCellEmpty)
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::black);
     ImportSettings settings = settingsFor({2, 2}, Matching::ByColour, true);
-    settings.allowed.fill(false);
+    settings.allowed = AllowedSmileys::none();
     EXPECT_EQ(pictureToCells(picture, builtInLooks(), settings).cells, std::vector<SmileyIndex>(4, EmptyCell));
 }
 
@@ -433,8 +471,8 @@ TEST(PictureCells, WithoutAutoContrastTheCellsAreAsBefore)
     for (int kind = 0; kind < 4; ++kind)
         for (const Way &way : everyWay) {
             ImportSettings settings = settingsFor(kind % 2 ? QSize(13, 9) : QSize(9, 12), way.matching, way.dithering);
-            settings.allowed[EmptyCell] = kind >= 2;
-            settings.allowed[(kind * 5) % SmileyCount] = false;
+            settings.allowed.set(EmptyCell, kind >= 2);
+            settings.allowed.set((kind * 5) % SmileyCount, false);
             ASSERT_FALSE(settings.autoContrast);
             std::string text;
             for (SmileyIndex s : pictureToCells(madePicture(kind), builtInLooks(), settings).cells)
@@ -511,7 +549,8 @@ TEST(PictureCells, AutoContrastLiftsADarkPictureOntoTheSmileysRange)
             dark.setPixel(x, y, qRgb(v, v + 4, v + 12));
         }
     for (const Way &way : everyWay) {
-        const LightnessRange range = allowedLightness(builtInLooks(), ImportSettings::allSmileys(), Matching::ByColour);
+        const LightnessRange range =
+            allowedLightness(builtInLooks(), allowedCandidates(builtInLooks(), AllowedSmileys()), Matching::ByColour);
         ImportSettings settings = settingsFor({24, 8}, way.matching, way.dithering);
         const auto [plainLightness, plainVariety] =
             lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings));
@@ -557,8 +596,8 @@ TEST(PictureCells, TheBackgroundIsTheChosenSlotAndTheLightBorderJoinsIt)
         // Undithered, the background changes no other cell; dithered, it carries no
         // error on, so other cells may change, but none becomes the background.
         ImportSettings settings = settingsFor({12, 12}, way.matching, way.dithering);
-        settings.allowed[EmptyCell] = true;
-        settings.allowed[chosen] = false; // the background need not be among those matched
+        settings.allowed.set(EmptyCell, true);
+        settings.allowed.set(chosen, false); // the background need not be among those matched
         const CellArray plain = pictureToCells(picture, builtInLooks(), settings);
         settings.background = chosen;
         const CellArray clear = pictureToCells(picture, builtInLooks(), settings);

@@ -61,7 +61,7 @@ struct Shown {
     QSignalSpy previews{&dialog, &PictureImportDialog::previewShown};
 
     explicit Shown(QPoint topLeft = {0, 0}, SmileyIndex current = EmptyCell, const QImage &picture = sample())
-        : dialog(picture, palette, topLeft, nullptr, current)
+        : dialog(picture, paletteCandidates(palette), topLeft, nullptr, current)
     {
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -136,7 +136,7 @@ TEST(PictureImportDialog, ShowsTheOriginalInItsOwnProportionsBesideThePreview)
 
 TEST(PictureImportDialog, TheBackgroundStartsAsTheCurrentSmileyOnlyWhenItIsLight)
 {
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     for (SmileyIndex current = 0; current < SmileyCount; current += 5) {
         Shown shown({0, 0}, current);
         const SmileyIndex expected = looks.linearMeanOklab(current).L >= LightSmiley ? current : EmptyCell;
@@ -189,10 +189,10 @@ TEST(PictureImportDialog, SettingsChangedThroughTheControlsGiveTheCellsPreviewed
     const ImportSettings settings = dialog.settings();
     EXPECT_EQ(settings.matching, Matching::ByPicture);
     EXPECT_TRUE(settings.dithering);
-    EXPECT_FALSE(settings.allowed[2]);
+    EXPECT_FALSE(settings.allowed(2));
     const CellArray cells = dialog.cells();
     ASSERT_EQ(cells.size, QSize(20, 5));
-    const SmileyLooks looks(cellPictures(shown.palette));
+    const SmileyLooks looks(paletteCandidates(shown.palette));
     EXPECT_EQ(cells.cells, pictureToCells(reducedForImport(sample()), looks, settings).cells);
     EXPECT_EQ(std::count(cells.cells.begin(), cells.cells.end(), 2), 0);
 
@@ -244,10 +244,10 @@ TEST(PictureImportDialog, AQuickRunOfChangesShowsOnlyTheLastWhileTheLastShownSta
 
     EXPECT_EQ(shown.nextPreview(), asked.back());
     const ImportSettings last = dialog.settings();
-    const SmileyLooks looks(cellPictures(shown.palette));
+    const SmileyLooks looks(paletteCandidates(shown.palette));
     const CellArray expected = pictureToCells(reducedForImport(sample()), looks, last);
     EXPECT_EQ(dialog.cells().cells, expected.cells);
-    EXPECT_EQ(preview->picture(), drawCells(expected.cells.data(), 10, 7, looks.pictures()));
+    EXPECT_EQ(preview->picture(), looks.draw(expected.cells.data(), 10, 7));
     QTest::qWait(300);
     EXPECT_TRUE(shown.previews.isEmpty()) << "a stale preview came after the newest";
 }

@@ -114,7 +114,7 @@ std::vector<double> distances(const QImage &picture, const SmileyLooks &looks)
         settings.matching = way.matching;
         settings.dithering = way.dithering;
         const CellArray cells = matchCells(prepared, looks, settings);
-        result.push_back(meanDistance(drawCells(cells.cells.data(), 30, 30, looks.pictures()), prepared.scaled()));
+        result.push_back(meanDistance(looks.draw(cells.cells.data(), 30, 30), prepared.scaled()));
     }
     return result;
 }
@@ -123,7 +123,7 @@ std::vector<double> distances(const QImage &picture, const SmileyLooks &looks)
 
 TEST(PictureQuality, MatchingByPictureFollowsALogosEdgesCloser)
 {
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     const struct {
         const char *name;
         QImage picture;
@@ -281,7 +281,7 @@ Seen seenFromAfar(const QImage &picture, int columns, const Way &way, bool autoC
     const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks, autoContrast);
     const CellArray cells = matchCells(prepared, looks, settings);
     Seen seen;
-    seen.result = drawCells(cells.cells.data(), settings.cells.width(), settings.cells.height(), looks.pictures());
+    seen.result = looks.draw(cells.cells.data(), settings.cells.width(), settings.cells.height());
     const Blurred original = blurredByACell(prepared.scaled());
     const Blurred result = blurredByACell(seen.result);
     seen.similarity = lightnessSsim(original, result);
@@ -347,7 +347,7 @@ QImage darkScene()
 
 TEST(PictureQuality, AutoContrastShowsADarkSceneCloserFromAfar)
 {
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     tableHead();
     const std::vector<Seen> row = tableRow(QStringLiteral("dark scene"), darkScene(), 50, looks);
     for (size_t way = 0; way < std::size(ways); ++way)
@@ -362,7 +362,7 @@ TEST(PictureQuality, DISABLED_PhotographsAt50Cells)
     if (photos.isEmpty())
         GTEST_SKIP() << "no PELMORA_QUALITY_PHOTOS";
     const QString out = qEnvironmentVariable("PELMORA_QUALITY_OUT");
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     tableHead();
     for (const QString &path : photos) {
         QImageReader reader(path);

@@ -6,6 +6,7 @@
 #include "import/PictureCells.h"
 
 #include <array>
+#include <vector>
 
 // The percentiles of the picture's lightness that land on the smileys' darkest and
 // lightest: a few stray pixels do not hold the stretch back.
@@ -28,16 +29,15 @@ struct LightnessStretch {
 // picture spanning more than the smileys is moved to cover their range, never squeezed.
 LightnessStretch lightnessStretch(float low, float high, float smileysLow, float smileysHigh);
 
-// The lightness the allowed slots cover as matching sees a flat tone: by colour from
-// the least to the most of their linear-light means, by picture from the middle of the
-// tones the darkest slot is nearest to the middle of those the lightest is nearest to
-// (a busy smiley is far from every flat block). 0..1 when none is allowed.
+// The lightness the candidates at positions cover as matching sees a flat tone: by
+// colour from the least to the most of their linear-light means, by picture from the
+// middle of the tones the darkest is nearest to the middle of those the lightest is
+// nearest to (a busy smiley is far from every flat block). 0..1 when there are none.
 struct LightnessRange {
     float low = 0;
     float high = 1;
 };
-LightnessRange allowedLightness(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed,
-                                Matching matching);
+LightnessRange allowedLightness(const SmileyLooks &looks, const std::vector<int> &positions, Matching matching);
 
 // The lightness at share (0..1) of the counts, a histogram of LightnessBins equal bins
 // over 0..1; the bin's middle.

@@ -1,6 +1,6 @@
 // Matching cells against the smileys. ByPicture scores a smiley s for a block p by
 // |s|^2 - 2 p.s (the block's own |p|^2 is the same for every smiley): one dot product of
-// 768 floats per slot and cell, done once when the picture is prepared. Auto contrast
+// 768 floats per candidate and cell, done once when the picture is prepared. Auto contrast
 // moves each pixel's lightness by an affine stretch, which moves p.s by the block's
 // lightness times the smiley's: a second, shorter product, so the stretch can change
 // with the smileys allowed without preparing again.
@@ -22,26 +22,21 @@ constexpr QRgb White = 0xffffffff;
 // cannot reach does not pile up error without end.
 constexpr float MaxCarriedError = 0.25f;
 
-float dotProduct(const float *x, const float *y, int n)
-{
-    // Eight separate sums, so the compiler may keep them in vector registers.
-    float sums[8] = {};
-    for (int i = 0; i < n; i += 8)
-        for (int k = 0; k < 8; ++k)
-            sums[k] += x[i + k] * y[i + k];
-    return ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
-}
 static_assert(PreparedPicture::BlockFloats % 8 == 0, "blocks split into eight sums");
 
-QRgb overWhite(QRgb premultiplied)
+QRgb overBackground(QRgb premultiplied, QRgb background)
 {
     const int clear = 255 - qAlpha(premultiplied);
-    return qRgb(qRed(premultiplied) + clear, qGreen(premultiplied) + clear, qBlue(premultiplied) + clear);
+    if (background == White)
+        return qRgb(qRed(premultiplied) + clear, qGreen(premultiplied) + clear, qBlue(premultiplied) + clear);
+    const auto under = [&](int channel) { return (channel * clear + 127) / 255; };
+    return qRgb(qRed(premultiplied) + under(qRed(background)), qGreen(premultiplied) + under(qGreen(background)),
+                qBlue(premultiplied) + under(qBlue(background)));
 }
 
-// picture at size, composited over white, as RGB32; when the picture has an alpha
+// picture at size, composited over background, as RGB32; when the picture has an alpha
 // channel, the alpha of each pixel as scaled (0..255) goes to alpha, row after row.
-QImage scaledOverWhite(const QImage &picture, QSize size, std::vector<quint8> &alpha)
+QImage scaledOver(const QImage &picture, QSize size, QRgb background, std::vector<quint8> &alpha)
 {
     const bool hasAlpha = picture.hasAlphaChannel();
     QImage scaled = picture.convertToFormat(hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
@@ -53,74 +48,11 @@ QImage scaledOverWhite(const QImage &picture, QSize size, std::vector<quint8> &a
             auto *row = reinterpret_cast<QRgb *>(scaled.scanLine(y));
             for (int x = 0; x < scaled.width(); ++x) {
                 alpha[size_t(y) * size_t(scaled.width()) + size_t(x)] = quint8(qAlpha(row[x]));
-                row[x] = overWhite(row[x]);
+                row[x] = overBackground(row[x], background);
             }
         }
     }
     return scaled.convertToFormat(QImage::Format_RGB32);
-}
-
-// The average of the pixels' sRGB channels, rounded.
-class MeanColour {
-public:
-    void add(QRgb c)
-    {
-        r_ += qRed(c);
-        g_ += qGreen(c);
-        b_ += qBlue(c);
-        ++n_;
-    }
-    QRgb value() const
-    {
-        const auto mean = [&](long sum) { return int((sum + n_ / 2) / n_); };
-        return n_ ? qRgb(mean(r_), mean(g_), mean(b_)) : White;
-    }
-
-private:
-    long r_ = 0, g_ = 0, b_ = 0, n_ = 0;
-};
-
-// The 16 x 16 block of image at cell (column, row) in OKLab into out (768 floats), and
-// its mean sRGB colour; with linearMean, the mean of its linear RGB there too.
-QRgb blockInOklab(const QImage &image, int column, int row, float *out, Oklab *linearMean = nullptr)
-{
-    float r = 0, g = 0, b = 0;
-    MeanColour mean;
-    QRgb last = 0;
-    Oklab lab = oklabOf(last);
-    for (int y = 0; y < CellPixels; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row * CellPixels + y)) + column * CellPixels;
-        for (int x = 0; x < CellPixels; ++x, out += 3) {
-            const QRgb pixel = line[x] | 0xff000000;
-            mean.add(pixel);
-            if (linearMean) {
-                r += linearOf(qRed(pixel));
-                g += linearOf(qGreen(pixel));
-                b += linearOf(qBlue(pixel));
-            }
-            if (pixel != last) { // flat areas convert once
-                last = pixel;
-                lab = oklabOf(pixel);
-            }
-            out[0] = lab.L;
-            out[1] = lab.a;
-            out[2] = lab.b;
-        }
-    }
-    if (linearMean)
-        *linearMean = oklabOfLinear(r / BlockPixels, g / BlockPixels, b / BlockPixels);
-    return mean.value();
-}
-
-// block's pixels (L a b interleaved) split: their lightness into lightness (256
-// floats), their a and b into chroma (512 floats, a b interleaved).
-void splitBlock(const float *block, float *lightness, float *chroma)
-{
-    for (int i = 0; i < BlockPixels; ++i) {
-        lightness[i] = block[3 * i];
-        chroma[2 * i] = block[3 * i + 1];
-        chroma[2 * i + 1] = block[3 * i + 2];
-    }
 }
 
 // Every fifth pixel's lightness goes to the percentiles: plenty, and never one column.
@@ -132,14 +64,6 @@ constexpr float BackgroundOpacity = 0.5f;
 bool isCancelled(const std::atomic<bool> *cancelled)
 {
     return cancelled && cancelled->load(std::memory_order_relaxed);
-}
-
-Oklab meanOf(const float *block)
-{
-    Oklab sum;
-    for (int i = 0; i < BlockPixels; ++i)
-        sum += Oklab{block[3 * i], block[3 * i + 1], block[3 * i + 2]};
-    return sum * (1.0f / BlockPixels);
 }
 
 float clampError(float e) { return std::clamp(e, -MaxCarriedError, MaxCarriedError); }
@@ -158,31 +82,16 @@ std::vector<CellValue> placedCells(const CellArray &cells, QPoint topLeft)
     return placed;
 }
 
-SmileyLooks::SmileyLooks(const CellPictures &pictures) : pictures_(pictures)
-{
-    for (int i = 0; i <= SmileyCount; ++i) {
-        Slot &slot = slots_[i];
-        slot.pixels.resize(PreparedPicture::BlockFloats);
-        slot.meanColour = blockInOklab(pictures[i], 0, 0, slot.pixels.data(), &slot.linearMeanOklab);
-        slot.meanOklab = oklabOf(slot.meanColour);
-        slot.lightness.resize(BlockPixels);
-        slot.chroma.resize(2 * BlockPixels);
-        splitBlock(slot.pixels.data(), slot.lightness.data(), slot.chroma.data());
-        slot.pixelMean = meanOf(slot.pixels.data());
-        slot.pixelSquares = dotProduct(slot.pixels.data(), slot.pixels.data(), PreparedPicture::BlockFloats);
-    }
-}
-
 PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks,
                                  bool forContrast, const std::atomic<bool> *cancelled)
-    : cells_(cells), forContrast_(forContrast)
+    : cells_(cells), candidates_(looks.count()), forContrast_(forContrast)
 {
     const int count = cells.width() * cells.height();
     colours_.resize(size_t(count));
     std::array<int, LightnessBins> histogram{};
     std::vector<quint8> alpha;
     if (matching == Matching::ByColour) {
-        scaled_ = scaledOverWhite(picture, cells, alpha);
+        scaled_ = scaledOver(picture, cells, looks.background(), alpha);
         for (int cell = 0; cell < count; ++cell)
             colours_[size_t(cell)] = oklabOf(scaled_.pixel(cell % cells.width(), cell / cells.width()));
         if (!alpha.empty()) {
@@ -195,7 +104,7 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
                 if (opacity(cell) >= BackgroundOpacity)
                     ++histogram[size_t(lightnessBin(colours_[size_t(cell)].L))];
     } else {
-        scaled_ = scaledOverWhite(picture, cells * CellPixels, alpha);
+        scaled_ = scaledOver(picture, cells * CellPixels, looks.background(), alpha);
         const int width = cells.width() * CellPixels;
         if (!alpha.empty()) {
             opacity_.resize(size_t(count));
@@ -209,7 +118,7 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
             }
         }
         blockMeans_.resize(size_t(count));
-        scores_.resize(size_t(count) * (SmileyCount + 1));
+        scores_.resize(size_t(count) * size_t(candidates_));
         if (forContrast)
             lightScores_.resize(scores_.size());
         std::vector<float> block(BlockFloats);
@@ -221,17 +130,17 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
             for (int x = 0; x < cells.width(); ++x) {
                 const int cell = y * cells.width() + x;
                 colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, block.data()));
-                blockMeans_[size_t(cell)] = meanOf(block.data());
-                const size_t first = size_t(cell) * (SmileyCount + 1);
+                blockMeans_[size_t(cell)] = blockMeanOf(block.data());
+                const size_t first = size_t(cell) * size_t(candidates_);
                 if (!forContrast) {
-                    for (int s = 0; s <= SmileyCount; ++s)
+                    for (int s = 0; s < candidates_; ++s)
                         scores_[first + size_t(s)] =
                             looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
                     continue;
                 }
                 // The same product in two parts, the lightness's kept apart: no more work.
                 splitBlock(block.data(), lightness.data(), chroma.data());
-                for (int s = 0; s <= SmileyCount; ++s) {
+                for (int s = 0; s < candidates_; ++s) {
                     const float light = dotProduct(lightness.data(), looks.pixelLightness(s), BlockPixels);
                     lightScores_[first + size_t(s)] = light;
                     scores_[first + size_t(s)] =
@@ -259,25 +168,22 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
     const int width = prepared.cells().width();
     const int height = prepared.cells().height();
     CellArray result{prepared.cells(), std::vector<SmileyIndex>(size_t(width * height), EmptyCell)};
-    std::vector<SmileyIndex> candidates;
-    for (int i = 0; i <= SmileyCount; ++i)
-        if (settings.allowed[i])
-            candidates.push_back(i);
+    const std::vector<int> candidates = allowedCandidates(looks, settings.allowed);
     const bool byPicture = settings.matching == Matching::ByPicture;
     Q_ASSERT(prepared.complete());
     Q_ASSERT(!byPicture || prepared.byPicture());
     Q_ASSERT(!settings.autoContrast || prepared.forContrast());
 
-    // With auto contrast: the stretch, and how it moves each slot's score (see the top).
+    // With auto contrast: the stretch, and how it moves each candidate's score (see the top).
     LightnessStretch stretch;
-    std::array<float, SmileyCount + 1> lightnessSums{};
+    std::vector<float> lightnessSums(size_t(looks.count()));
     if (settings.autoContrast) {
-        const LightnessRange range = allowedLightness(looks, settings.allowed, settings.matching);
+        const LightnessRange range = allowedLightness(looks, candidates, settings.matching);
         stretch = lightnessStretch(prepared.lightnessLow(), prepared.lightnessHigh(), range.low, range.high);
-        for (int s = 0; s <= SmileyCount; ++s)
+        for (int s = 0; s < looks.count(); ++s)
             lightnessSums[size_t(s)] = BlockPixels * looks.pixelMean(s).L;
     }
-    const auto meanOf = [&](SmileyIndex s) -> const Oklab & {
+    const auto meanOf = [&](int s) -> const Oklab & {
         return byPicture ? looks.pixelMean(s) : settings.autoContrast ? looks.linearMeanOklab(s) : looks.meanOklab(s);
     };
 
@@ -296,7 +202,7 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                 continue;
             Oklab error = carried[size_t(x + 1)];
             error = {clampError(error.L), clampError(error.a), clampError(error.b)};
-            SmileyIndex best = candidates.front();
+            int best = candidates.front();
             float bestScore = std::numeric_limits<float>::infinity();
             Oklab target;
             if (byPicture) {
@@ -307,7 +213,7 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                     gainShift = 2 * (stretch.gain - 1);
                     offsetShift = 2 * stretch.offset;
                 }
-                for (const SmileyIndex s : candidates) {
+                for (const int s : candidates) {
                     // |p + e - s|^2 summed, less what is the same for every s.
                     float score = prepared.score(cell, s) - 2 * BlockPixels * dot(error, looks.pixelMean(s));
                     if (settings.autoContrast)
@@ -319,7 +225,7 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                 }
             } else {
                 target = (settings.autoContrast ? stretch(prepared.colour(cell)) : prepared.colour(cell)) + error;
-                for (const SmileyIndex s : candidates) {
+                for (const int s : candidates) {
                     const float score = distanceSquared(target, meanOf(s));
                     if (score < bestScore) {
                         bestScore = score;
@@ -327,7 +233,7 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                     }
                 }
             }
-            result.cells[size_t(cell)] = best;
+            result.cells[size_t(cell)] = looks.value(best);
             if (!settings.dithering)
                 continue;
             // Floyd and Steinberg's shares: 7/16 right, 3/16, 5/16 and 1/16 below.

@@ -5,7 +5,6 @@
 
 #include "import/PictureBackground.h"
 #include "import/PictureFile.h"
-#include "text/AnsiText.h"
 #include "ui/PicturePane.h"
 
 #include <QCheckBox>
@@ -27,13 +26,6 @@
 
 namespace {
 
-bool operator==(const ImportSettings &a, const ImportSettings &b)
-{
-    return a.cells == b.cells && a.matching == b.matching && a.dithering == b.dithering &&
-           a.autoContrast == b.autoContrast && a.background == b.background &&
-           a.lightBackground == b.lightBackground && a.allowed == b.allowed;
-}
-
 QSpinBox *cellCount(QWidget *parent, const char *name, int value)
 {
     auto *spin = new QSpinBox(parent);
@@ -53,16 +45,16 @@ QCheckBox *checkBox(QWidget *parent, const QString &text, const char *name, bool
 
 } // namespace
 
-PictureImportDialog::PictureImportDialog(const QImage &picture, const TSmileyPalette &palette, QPoint topLeft,
+PictureImportDialog::PictureImportDialog(const QImage &picture, const ImportCandidates &candidates, QPoint topLeft,
                                          QWidget *parent, SmileyIndex currentSmiley)
     : QDialog(parent),
       source_(std::make_shared<const ImportSource>(picture)),
-      looks_(std::make_shared<const SmileyLooks>(cellPictures(palette))),
+      looks_(std::make_shared<const SmileyLooks>(candidates)),
       topLeft_(topLeft)
 {
     setObjectName(QStringLiteral("pictureImport"));
     setWindowTitle(QStringLiteral("Картинка в смайлики"));
-    buildControls(palette, currentSmiley);
+    buildControls(currentSmiley);
     const QSize size = defaultCellSize(source_->size(), topLeft);
     width_->setValue(size.width());
     height_->setValue(size.height());
@@ -78,7 +70,7 @@ PictureImportDialog::~PictureImportDialog()
         running.cancelled->store(true);
 }
 
-void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyIndex currentSmiley)
+void PictureImportDialog::buildControls(SmileyIndex currentSmiley)
 {
     auto *sizeBox = new QGroupBox(QStringLiteral("Размер в клетках"), this);
     width_ = cellCount(sizeBox, "width", 1);
@@ -96,23 +88,27 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyInd
 
     auto *smileyBox = new QGroupBox(QStringLiteral("Смайлики"), this);
     auto *smileyLayout = new QGridLayout(smileyBox);
-    for (int i = 0; i <= SmileyCount; ++i) {
+    const auto icon = [&](int k) { return QPixmap::fromImage(looks_->picture(k)); };
+    for (int k = 0; k < looks_->count(); ++k) {
+        const ImportCandidate &candidate = looks_->candidate(k);
+        if (candidate.value == EmptyCell)
+            continue;
+        const int i = int(allowed_.size());
         auto *box = new QCheckBox(smileyBox);
-        box->setObjectName(i < SmileyCount ? QStringLiteral("smiley%1").arg(i + 1) : QStringLiteral("eraser"));
-        box->setIcon(QPixmap::fromImage(looks_->pictures()[i]));
+        box->setObjectName(QStringLiteral("smiley%1").arg(i + 1));
+        box->setIcon(icon(k));
         box->setIconSize(QSize(CellPixels, CellPixels));
-        box->setChecked(i < SmileyCount);
-        if (i < SmileyCount)
-            box->setToolTip(AnsiText::toUnicode(palette.Code(i)));
-        else
-            box->setText(QStringLiteral("Пустая клетка"));
-        allowed_[size_t(i)] = box;
-        if (i < SmileyCount)
-            smileyLayout->addWidget(box, i / 4, i % 4);
-        else
-            smileyLayout->addWidget(box, 4, 0, 1, 4);
+        box->setChecked(true);
+        box->setToolTip(candidate.name);
+        allowed_.emplace_back(candidate.value, box);
+        smileyLayout->addWidget(box, i / 4, i % 4);
         connect(box, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
     }
+    emptyCell_ = checkBox(smileyBox, QStringLiteral("Пустая клетка"), "eraser", false);
+    emptyCell_->setIcon(icon(looks_->emptyCell()));
+    emptyCell_->setIconSize(QSize(CellPixels, CellPixels));
+    smileyLayout->addWidget(emptyCell_, (int(allowed_.size()) + 3) / 4, 0, 1, 4);
+    connect(emptyCell_, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
 
     auto *matchBox = new QGroupBox(QStringLiteral("Подбор"), this);
     byColour_ = new QRadioButton(QStringLiteral("По цвету"), matchBox);
@@ -132,10 +128,10 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyInd
     background_ = new QComboBox(backgroundBox);
     background_->setObjectName(QStringLiteral("background"));
     background_->setIconSize(QSize(CellPixels, CellPixels));
-    background_->addItem(QPixmap::fromImage(looks_->pictures()[EmptyCell]), QStringLiteral("пустая клетка"),
-                         EmptyCell);
-    for (int i = 0; i < SmileyCount; ++i)
-        background_->addItem(QPixmap::fromImage(looks_->pictures()[i]), AnsiText::toUnicode(palette.Code(i)), i);
+    background_->addItem(icon(looks_->emptyCell()), QStringLiteral("пустая клетка"), EmptyCell);
+    for (int k = 0; k < looks_->count(); ++k)
+        if (looks_->value(k) != EmptyCell)
+            background_->addItem(icon(k), looks_->candidate(k).name, looks_->value(k));
     background_->setCurrentIndex(background_->findData(defaultBackground(*looks_, currentSmiley)));
     lightBackground_ = checkBox(backgroundBox, QStringLiteral("светлый фон"), "lightBackground", false);
     auto *backgroundLayout = new QVBoxLayout(backgroundBox);
@@ -203,8 +199,9 @@ ImportSettings PictureImportDialog::settings() const
     settings.autoContrast = autoContrast_->isChecked();
     settings.background = SmileyIndex(background_->currentData().toInt());
     settings.lightBackground = lightBackground_->isChecked();
-    for (int i = 0; i <= SmileyCount; ++i)
-        settings.allowed[size_t(i)] = allowed_[size_t(i)]->isChecked();
+    for (const auto &[value, box] : allowed_)
+        settings.allowed.set(value, box->isChecked());
+    settings.allowed.set(EmptyCell, emptyCell_->isChecked());
     return settings;
 }
 
@@ -226,7 +223,7 @@ QString PictureImportDialog::landingText(QPoint topLeft, QSize cells)
 void PictureImportDialog::settingsChanged()
 {
     const ImportSettings now = settings();
-    ok_->setEnabled(std::find(now.allowed.begin(), now.allowed.end(), true) != now.allowed.end());
+    ok_->setEnabled(!allowedCandidates(*looks_, now.allowed).empty());
     landing_->setText(QStringLiteral("Ляжет ") + landingText(topLeft_, now.cells));
     request();
 }

@@ -3,8 +3,8 @@
 // thread as the settings change.
 #pragma once
 
+#include "import/ImportCandidates.h"
 #include "import/ImportPreview.h"
-#include "model/SmileyPalette.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -27,10 +27,11 @@ class PictureImportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // picture as read (not null); the palette's pictures and codes are taken as they are
-    // now; topLeft is the grid cell the cells will start at, for the starting size and
-    // the landing shown; currentSmiley starts "Фон" when it is light (else the empty cell).
-    PictureImportDialog(const QImage &picture, const TSmileyPalette &palette, QPoint topLeft,
+    // picture as read (not null); candidates are the smileys the cells may take (the
+    // empty cell is offered apart, whether listed or not); topLeft is the grid cell the
+    // cells will start at, for the starting size and the landing shown; currentSmiley
+    // starts "Фон" when it is a light candidate (else the empty cell).
+    PictureImportDialog(const QImage &picture, const ImportCandidates &candidates, QPoint topLeft,
                         QWidget *parent = nullptr, SmileyIndex currentSmiley = EmptyCell);
     ~PictureImportDialog() override;
 
@@ -63,7 +64,7 @@ private:
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
 
-    void buildControls(const TSmileyPalette &palette, SmileyIndex currentSmiley);
+    void buildControls(SmileyIndex currentSmiley);
     void widthChanged(int width);
     void heightChanged(int height);
     void settingsChanged();
@@ -77,7 +78,9 @@ private:
     QSpinBox *width_ = nullptr;
     QSpinBox *height_ = nullptr;
     QCheckBox *keepAspect_ = nullptr;
-    std::array<QCheckBox *, SmileyCount + 1> allowed_{};
+    // A box for each smiley offered one by one, by value; the empty cell's apart.
+    std::vector<std::pair<SmileyIndex, QCheckBox *>> allowed_;
+    QCheckBox *emptyCell_ = nullptr;
     QRadioButton *byColour_ = nullptr;
     QRadioButton *byPicture_ = nullptr;
     QCheckBox *dithering_ = nullptr;
