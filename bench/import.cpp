@@ -3,10 +3,13 @@
 // dithering at most half of it, by picture at most twice), a conversion with auto
 // contrast against without (at most a tenth more), a preview update of 40 x 40 cells against the
 // reference tick (at most ten), and the dialog's request for a preview of the photo
-// against the tick (at most one: the work is the worker's); a preview at a new size and
-// the dialog's construction show their share of the tick without a budget.
+// against the tick (at most one: the work is the worker's), and the GUI thread's time
+// and longest stall while "Подбор: авто" runs at 100 cells against an idle loop's (at
+// most twice each); a preview at a new size and the dialog's construction show their
+// share of the tick without a budget.
 #include "FullView.h"
 #include "Photo.h"
+#include "StallMeter.h"
 #include "import/ImportPreview.h"
 #include "ui/PictureImportDialog.h"
 
@@ -14,9 +17,11 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QImageReader>
+#include <QSpinBox>
 #include <QPainter>
 #include <QTimer>
 
+#include <ctime>
 #include <random>
 
 namespace {
@@ -165,6 +170,64 @@ void PreviewRequestAgainstReferenceTick(benchmark::State &state)
     Budget::check(state, "preview_request/reference", requested.least(), reference.least(), 1);
 }
 BENCHMARK(PreviewRequestAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The processor time the calling thread has used, in seconds: what it did itself,
+// however long the scheduler kept it waiting.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// "Подбор: авто" at 100 x 75 cells for the photo, started by a change of the dialog's
+// width, side by side with an idle event loop for as long: the GUI thread's processor
+// time from the change until the choice is shown (the request, the result shown, the
+// loop between) against the idle loop's (at most twice: the choice runs on the
+// worker), and, in a second run, its longest stall against the idle loop's (at most
+// twice). Both also show against the reference tick, unjudged: the window's own idle
+// loop takes more of the GUI thread than two ticks over the time a choice takes.
+void AutoChoiceAgainstReferenceTickAndIdle(benchmark::State &state)
+{
+    const QImage &photo = decoded();
+    const TSmileyPalette palette;
+    PictureImportDialog dialog(photo, paletteCandidates(palette), QPoint());
+    awaitPreview(dialog);
+    auto *width = dialog.findChild<QSpinBox *>(QStringLiteral("width"));
+    Budget::Times own, idleOwn, stall, idle, reference, whole;
+    for (auto _ : state) {
+        const double before = threadSeconds();
+        width->setValue(width->value() == GridSize ? GridSize - 1 : GridSize);
+        awaitPreview(dialog);
+        own.add(threadSeconds() - before);
+        StallMeter meter;
+        meter.start();
+        const auto start = Clock::now();
+        width->setValue(width->value() == GridSize ? GridSize - 1 : GridSize);
+        awaitPreview(dialog);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        whole.add(seconds);
+        stall.add(meter.longest());
+        idle.add(idleStall(seconds));
+        {
+            const double idleBefore = threadSeconds();
+            QEventLoop loop;
+            QTimer::singleShot(int(seconds * 1e3) + 1, &loop, &QEventLoop::quit);
+            loop.exec();
+            idleOwn.add(threadSeconds() - idleBefore);
+        }
+        reference.add(view().reference());
+        FullView::settle();
+        state.SetIterationTime(own.least());
+    }
+    state.counters["choice_ms"] = 1e3 * whole.least();
+    state.counters["reference_ms"] = 1e3 * reference.least();
+    state.counters["stall/reference"] = stall.least() / reference.least();
+    state.counters["gui_thread/reference"] = own.least() / reference.least();
+    Budget::check(state, "auto_gui_thread/idle_gui_thread", own.least(), idleOwn.least(), 2);
+    Budget::check(state, "auto_stall/idle_stall", stall.least(), idle.least(), 2);
+}
+BENCHMARK(AutoChoiceAgainstReferenceTickAndIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // A change of matching, dithering or the smileys allowed while the size stays: the
 // update the dialog runs as a setting is clicked.

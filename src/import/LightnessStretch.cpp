@@ -1,4 +1,4 @@
-// The stretch from two percentiles, limited for flat pictures.
+// The stretch from three percentiles, limited for flat and for wide pictures.
 #include "import/LightnessStretch.h"
 
 #include "import/PictureCells.h"
@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <numeric>
 
-LightnessStretch lightnessStretch(float low, float high, float smileysLow, float smileysHigh)
+LightnessStretch lightnessStretch(float low, float median, float high, float smileysLow, float smileysHigh)
 {
     const float range = smileysHigh - smileysLow;
     const float spread = std::max(high - low, 0.0f);
-    // A picture whose tones already span as much as the smileys' keeps its contrast
-    // (squeezed, a well-exposed photo turns flat), moved only as far as it must be to
-    // cover the smileys' range.
-    if (spread >= range)
-        return {1, std::clamp(0.0f, smileysHigh - high, smileysLow - low)};
+    if (spread > range) {
+        const float gain = std::min(1.0f, MaxSpanOfRange * range / spread);
+        const float middle = (smileysLow + smileysHigh) / 2;
+        return {gain, std::clamp(middle - gain * median, smileysHigh - gain * high, smileysLow - gain * low)};
+    }
     const float gain = spread * MaxContrastGain > range ? range / spread : MaxContrastGain;
     // The picture's middle lands where it lies between black and white, moved only as
     // far as keeps the stretched spread inside the smileys' range; a spread stretched

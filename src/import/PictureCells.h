@@ -92,9 +92,10 @@ public:
     // forContrast() and byPicture() only: the sum over the block of the lightness of p
     // times that of s, by which the score moves when the block's lightness is stretched.
     float lightScore(int cell, int k) const { return lightScores_[size_t(cell) * size_t(candidates_) + size_t(k)]; }
-    // forContrast() only: the 1st and 99th percentiles of the lightness of the opaque
-    // cells' pixels (by colour, of the cells' mean colours).
+    // forContrast() only: the 1st, 50th and 99th percentiles of the lightness of the
+    // opaque cells' pixels (by colour, of the cells' mean colours).
     float lightnessLow() const { return lightnessLow_; }
+    float lightnessMedian() const { return lightnessMedian_; }
     float lightnessHigh() const { return lightnessHigh_; }
     // The picture as scaled, composited over the background: 16 pixels a cell
     // (ByPicture), or one pixel a cell.
@@ -113,6 +114,7 @@ private:
     std::vector<float> scores_;
     std::vector<float> lightScores_;
     float lightnessLow_ = 0;
+    float lightnessMedian_ = 0.5f;
     float lightnessHigh_ = 1;
     QImage scaled_;
 };
