@@ -3,7 +3,9 @@
 // dithering at most half of it, by picture at most twice), a conversion with auto
 // contrast against without (at most a tenth more), a preview update of 40 x 40 cells against the
 // reference tick (at most ten), and the dialog's request for a preview of the photo
-// against the tick (at most one: the work is the worker's), and the GUI thread's time
+// against the tick (at most one: the work is the worker's), a conversion among 1,870
+// candidates against the sixteen (by colour at most three times, by picture five), and
+// the GUI thread's time
 // and longest stall while "Подбор: авто" runs at 100 cells against an idle loop's (at
 // most twice each); a preview at a new size and the dialog's construction show their
 // share of the tick without a budget.
@@ -11,6 +13,7 @@
 #include "Photo.h"
 #include "StallMeter.h"
 #include "import/ImportPreview.h"
+#include "support/ManyCandidates.h"
 #include "ui/PictureImportDialog.h"
 
 #include <QBuffer>
@@ -228,6 +231,46 @@ void AutoChoiceAgainstReferenceTickAndIdle(benchmark::State &state)
     Budget::check(state, "auto_stall/idle_stall", stall.least(), idle.least(), 2);
 }
 BENCHMARK(AutoChoiceAgainstReferenceTickAndIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// A conversion of the photo to 100 x 75 cells among 1,870 made candidates (varied
+// colours and shapes on a clear ground, as the emoji) against the same among the
+// sixteen, each timed once per iteration in turns: by colour at most three times, by
+// picture at most five, with dithering and auto contrast as the choice would have them.
+void manyAgainstSixteen(benchmark::State &state, Matching matching, const char *budget, double limit)
+{
+    static const SmileyLooks many(manyCandidates(1870));
+    ImportSettings settings;
+    settings.cells = {GridSize, GridSize * 3 / 4};
+    settings.matching = matching;
+    settings.autoContrast = true;
+    settings.dithering = true;
+    const QImage &photo = decoded();
+    Budget::Times sixteen, manyTimes;
+    for (auto _ : state) {
+        for (const bool ofMany : {state.iterations() % 2 == 0, state.iterations() % 2 != 0}) {
+            const double once = secondsOf([&] {
+                const CellArray cells = pictureToCells(photo, ofMany ? many : looks(), settings);
+                benchmark::DoNotOptimize(cells.cells.data());
+            });
+            (ofMany ? manyTimes : sixteen).add(once);
+            if (ofMany)
+                state.SetIterationTime(once);
+        }
+    }
+    Budget::check(state, budget, manyTimes.least(), sixteen.least(), limit);
+}
+
+void ManyCandidatesByColourAgainstSixteen(benchmark::State &state)
+{
+    manyAgainstSixteen(state, Matching::ByColour, "many_by_colour/sixteen", 3);
+}
+BENCHMARK(ManyCandidatesByColourAgainstSixteen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void ManyCandidatesByPictureAgainstSixteen(benchmark::State &state)
+{
+    manyAgainstSixteen(state, Matching::ByPicture, "many_by_picture/sixteen", 5);
+}
+BENCHMARK(ManyCandidatesByPictureAgainstSixteen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // A change of matching, dithering or the smileys allowed while the size stays: the
 // update the dialog runs as a setting is clicked.

@@ -9,6 +9,7 @@
 #include "model/CellItems.h"
 #include "storage/FileError.h"
 #include "support/Files.h"
+#include "support/ManyCandidates.h"
 
 #include <gtest/gtest.h>
 
@@ -806,4 +807,34 @@ TEST(AutoChoice, SaysWhatItChose)
     settings.lightBackground = true;
     settings.allowed.set(EmptyCell, false);
     EXPECT_EQ(choiceText(settings), QStringLiteral("Выбрано: по цвету, контраст, светлый фон"));
+}
+
+TEST(PictureCells, ManyCandidatesGiveTheCellsScoringEveryOneGives)
+{
+    const SmileyLooks many(manyCandidates(1870));
+    ASSERT_EQ(many.count(), 1871);
+    struct Case {
+        int picture; // madePicture's kind
+        QSize cells;
+        Matching matching;
+        bool dithering, autoContrast, emptyCell;
+    };
+    const Case cases[] = {
+        {0, {9, 12}, Matching::ByPicture, false, false, false}, {1, {13, 9}, Matching::ByPicture, false, true, true},
+        {2, {9, 12}, Matching::ByPicture, true, false, false},  {3, {13, 9}, Matching::ByPicture, true, true, true},
+        {1, {20, 14}, Matching::ByColour, false, false, false}, {2, {9, 12}, Matching::ByColour, true, true, false},
+        {3, {13, 9}, Matching::ByColour, false, true, true},    {0, {20, 14}, Matching::ByColour, true, false, true},
+    };
+    for (const Case &c : cases) {
+        ImportSettings settings = settingsFor(c.cells, c.matching, c.dithering);
+        settings.autoContrast = c.autoContrast;
+        settings.allowed.set(EmptyCell, c.emptyCell);
+        const PreparedPicture prepared(madePicture(c.picture), c.cells, c.matching, many, c.autoContrast);
+        SCOPED_TRACE(testing::Message() << "picture " << c.picture << ", by picture " << (c.matching == Matching::ByPicture)
+                                        << ", dithering " << c.dithering << ", contrast " << c.autoContrast);
+        EXPECT_EQ(prepared.keepsBlocks(), c.matching == Matching::ByPicture);
+        const CellArray cells = matchCells(prepared, many, settings);
+        EXPECT_EQ(cells.cells, matchCellsExhaustively(prepared, many, settings).cells);
+        EXPECT_GT(std::set<SmileyIndex>(cells.cells.begin(), cells.cells.end()).size(), 2u) << "many are used";
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "import/AutoChoice.h"
 #include "import/PictureBackground.h"
+#include "support/ManyCandidates.h"
 #include "ui/PicturePane.h"
 
 #include <gtest/gtest.h>
@@ -348,4 +349,48 @@ TEST(PictureImportDialog, AQuickRunOfChangesShowsOnlyTheLastWhileTheLastShownSta
     EXPECT_EQ(preview->picture(), looks.draw(expected.cells.data(), 10, 7));
     QTest::qWait(300);
     EXPECT_TRUE(shown.previews.isEmpty()) << "a stale preview came after the newest";
+}
+
+TEST(PictureImportDialog, ManySmileysAreOfferedAllByGroupOrTheQuickSixteen)
+{
+    QSettings().remove(QStringLiteral("pictureImport"));
+    const ImportCandidates candidates = manyCandidates(40);
+    PictureImportDialog dialog(sample(), candidates, {0, 0}, nullptr, candidates[30].value);
+    QSignalSpy previews(&dialog, &PictureImportDialog::previewShown);
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QCheckBox *>(QStringLiteral("smiley1")), nullptr) << "no box a smiley";
+    auto *smileys = control<QComboBox>(dialog, "smileys");
+    ASSERT_EQ(smileys->count(), 1 + 9 + 1);
+    EXPECT_EQ(smileys->itemText(0), QStringLiteral("все"));
+    EXPECT_EQ(smileys->itemText(1), QStringLiteral("группа group 0"));
+    EXPECT_EQ(smileys->itemText(10), QStringLiteral("быстрые 16"));
+    EXPECT_EQ(smileys->currentIndex(), 0);
+    EXPECT_EQ(control<QCheckBox>(dialog, "eraser")->text(), QStringLiteral("Пустая клетка"));
+    // The background offers the empty cell, the quick sixteen and the current smiley.
+    EXPECT_EQ(control<QComboBox>(dialog, "background")->count(), 1 + 16 + 1);
+
+    const auto allowedOf = [&](const ImportSettings &settings) {
+        std::vector<SmileyIndex> allowed;
+        for (const ImportCandidate &candidate : candidates)
+            if (settings.allowed(candidate.value))
+                allowed.push_back(candidate.value);
+        return allowed;
+    };
+    EXPECT_EQ(allowedOf(dialog.settings()).size(), 40u);
+    smileys->setCurrentIndex(3); // group 2: items 2, 11, 20, 29, 38
+    EXPECT_EQ(allowedOf(dialog.settings()),
+              (std::vector<SmileyIndex>{ItemValueBase + 2, ItemValueBase + 11, ItemValueBase + 20, ItemValueBase + 29,
+                                        ItemValueBase + 38}));
+    smileys->setCurrentIndex(10);
+    EXPECT_EQ(allowedOf(dialog.settings()).size(), 16u);
+    EXPECT_TRUE(dialog.settings().allowed(ItemValueBase + 15));
+    EXPECT_FALSE(dialog.settings().allowed(ItemValueBase + 16));
+    click(control<QRadioButton>(dialog, "byPicture"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !previews.isEmpty() && dialog.settings().matching == Matching::ByPicture; }, 10000));
+    QTest::qWait(100);
+    const CellArray cells = dialog.cells();
+    for (const SmileyIndex value : cells.cells)
+        EXPECT_TRUE(value >= ItemValueBase && value < ItemValueBase + 16) << value;
+    QTest::mouseClick(control<QPushButton>(dialog, "ok"), Qt::LeftButton);
+    EXPECT_EQ(QSettings().value("pictureImport/smileys").toString(), QStringLiteral("quick"));
 }

@@ -124,8 +124,12 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
             }
         }
         blockMeans_.resize(size_t(count));
-        scores_.resize(size_t(count) * size_t(candidates_));
-        if (forContrast)
+        const bool keepBlocks = candidates_ > MostScored;
+        if (keepBlocks)
+            blocks_.resize(size_t(count) * BlockFloats);
+        else
+            scores_.resize(size_t(count) * size_t(candidates_));
+        if (forContrast && !keepBlocks)
             lightScores_.resize(scores_.size());
         std::vector<float> block(BlockFloats);
         std::vector<float> lightness(BlockPixels);
@@ -138,6 +142,13 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
                 colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, block.data()));
                 blockMeans_[size_t(cell)] = blockMeanOf(block.data());
                 const size_t first = size_t(cell) * size_t(candidates_);
+                if (keepBlocks) {
+                    std::copy(block.begin(), block.end(), blocks_.begin() + std::ptrdiff_t(size_t(cell) * BlockFloats));
+                    if (forContrast && opacity(cell) >= BackgroundOpacity)
+                        for (int i = 0; i < BlockPixels; i += HistogramStep)
+                            ++histogram[size_t(lightnessBin(block[size_t(3 * i)]))];
+                    continue;
+                }
                 if (!forContrast) {
                     for (int s = 0; s < candidates_; ++s)
                         scores_[first + size_t(s)] =
@@ -169,8 +180,125 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
 
 namespace {
 
+// Which candidate wins wherever several score the same: the first in the list.
+struct Best {
+    int candidate = -1;
+    float score = std::numeric_limits<float>::infinity();
+
+    void consider(int s, float sScore)
+    {
+        if (sScore < score || (sScore == score && s < candidate)) {
+            score = sScore;
+            candidate = s;
+        }
+    }
+};
+
+// By picture among many candidates: a block q lies from candidate s at least
+// N |mean q - mean s|^2 + (spread q - spread s)^2 (the summed squared distance is the
+// means' part plus the parts about the means, and those differ by at least their
+// lengths' difference). So the candidates are scored nearest bound first, and once the
+// best distance found is below every other bound the rest cannot win: the same winner
+// as scoring them all, for a few dot products a cell instead of one a candidate.
+class PrunedByPicture {
+public:
+    PrunedByPicture(const SmileyLooks &looks, const std::vector<int> &candidates, bool exhaustive)
+        : looks_(looks), candidates_(candidates), exhaustive_(exhaustive), q_(PreparedPicture::BlockFloats)
+    {
+    }
+
+    // The winner for block p (mean pMean) with its lightness stretched and error added.
+    int best(const float *p, const Oklab &pMean, const LightnessStretch &stretch, const Oklab &error)
+    {
+        for (int i = 0; i < BlockPixels; ++i) {
+            q_[size_t(3 * i)] = stretch(p[3 * i]) + error.L;
+            q_[size_t(3 * i + 1)] = p[3 * i + 1] + error.a;
+            q_[size_t(3 * i + 2)] = p[3 * i + 2] + error.b;
+        }
+        Best best;
+        const auto score = [&](int s) {
+            best.consider(s, looks_.pixelSquares(s) - 2 * dotProduct(q_.data(), looks_.pixels(s), PreparedPicture::BlockFloats));
+        };
+        if (exhaustive_) {
+            for (const int s : candidates_)
+                score(s);
+            return best.candidate;
+        }
+        const Oklab qMean = stretch(pMean) + error;
+        const float qSquares = dotProduct(q_.data(), q_.data(), PreparedPicture::BlockFloats);
+        const float qSpread = std::sqrt(std::max(0.0f, qSquares - BlockPixels * dot(qMean, qMean)));
+        bounds_.clear();
+        for (const int s : candidates_) {
+            const float apart = qSpread - looks_.pixelSpread(s);
+            bounds_.emplace_back(BlockPixels * distanceSquared(qMean, looks_.pixelMean(s)) + apart * apart, s);
+        }
+        const auto nearest = bounds_.begin() + std::ptrdiff_t(std::min<size_t>(ScoredFirst, bounds_.size()));
+        std::nth_element(bounds_.begin(), nearest, bounds_.end());
+        for (auto at = bounds_.begin(); at != nearest; ++at)
+            score(at->second);
+        for (auto at = nearest; at != bounds_.end(); ++at) {
+            // The bound against the best distance, with room for the sums' rounding.
+            const float bestDistance = qSquares + best.score;
+            if (at->first <= bestDistance + 1e-3f * (1 + std::abs(bestDistance)))
+                score(at->second);
+        }
+        return best.candidate;
+    }
+
+private:
+    static constexpr size_t ScoredFirst = 8;
+    const SmileyLooks &looks_;
+    const std::vector<int> &candidates_;
+    bool exhaustive_;
+    std::vector<float> q_;
+    std::vector<std::pair<float, int>> bounds_;
+};
+
+// By colour among many candidates: sorted by lightness, searched outward from the
+// target's until the lightness alone lies further than the best found.
+class NearestByColour {
+public:
+    template <class MeanOf>
+    NearestByColour(const std::vector<int> &candidates, MeanOf &&meanOf)
+    {
+        for (const int s : candidates)
+            sorted_.push_back({meanOf(s), s});
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const Entry &a, const Entry &b) { return a.mean.L < b.mean.L; });
+    }
+
+    int best(const Oklab &target) const
+    {
+        const auto from = std::lower_bound(sorted_.begin(), sorted_.end(), target.L,
+                                           [](const Entry &e, float L) { return e.mean.L < L; });
+        Best best;
+        for (auto at = from; at != sorted_.end(); ++at) {
+            const float apart = at->mean.L - target.L;
+            if (apart * apart > best.score)
+                break;
+            best.consider(at->candidate, distanceSquared(target, at->mean));
+        }
+        for (auto at = from; at != sorted_.begin();) {
+            --at;
+            const float apart = target.L - at->mean.L;
+            if (apart * apart > best.score)
+                break;
+            best.consider(at->candidate, distanceSquared(target, at->mean));
+        }
+        return best.candidate;
+    }
+
+private:
+    struct Entry {
+        Oklab mean;
+        int candidate;
+    };
+    std::vector<Entry> sorted_;
+};
+
 std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLooks &looks,
-                               const ImportSettings &settings, const std::atomic<bool> *cancelled)
+                               const ImportSettings &settings, const std::atomic<bool> *cancelled,
+                               bool exhaustive = false)
 {
     const int width = prepared.cells().width();
     const int height = prepared.cells().height();
@@ -194,6 +322,12 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
     const auto meanOf = [&](int s) -> const Oklab & {
         return byPicture ? looks.pixelMean(s) : settings.autoContrast ? looks.linearMeanOklab(s) : looks.meanOklab(s);
     };
+    std::optional<PrunedByPicture> prunedByPicture;
+    if (byPicture && prepared.keepsBlocks())
+        prunedByPicture.emplace(looks, candidates, exhaustive);
+    std::optional<NearestByColour> nearestByColour;
+    if (!byPicture && int(candidates.size()) > PreparedPicture::MostScored && !exhaustive)
+        nearestByColour.emplace(candidates, meanOf);
 
     // Error carried to this row and the next, with a spare cell at either end.
     std::vector<Oklab> carried(size_t(width + 2)), next(size_t(width + 2));
@@ -213,7 +347,13 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
             int best = candidates.front();
             float bestScore = std::numeric_limits<float>::infinity();
             Oklab target;
-            if (byPicture) {
+            if (prunedByPicture) {
+                target = stretch(prepared.blockMean(cell)) + error;
+                best = prunedByPicture->best(prepared.block(cell), prepared.blockMean(cell), stretch, error);
+            } else if (nearestByColour) {
+                target = (settings.autoContrast ? stretch(prepared.colour(cell)) : prepared.colour(cell)) + error;
+                best = nearestByColour->best(target);
+            } else if (byPicture) {
                 target = prepared.blockMean(cell) + error;
                 float gainShift = 0, offsetShift = 0;
                 if (settings.autoContrast) {
@@ -270,6 +410,12 @@ std::optional<CellArray> matchCells(const PreparedPicture &prepared, const Smile
                                     const ImportSettings &settings, const std::atomic<bool> &cancelled)
 {
     return match(prepared, looks, settings, &cancelled);
+}
+
+CellArray matchCellsExhaustively(const PreparedPicture &prepared, const SmileyLooks &looks,
+                                 const ImportSettings &settings)
+{
+    return *match(prepared, looks, settings, nullptr, true);
 }
 
 CellArray pictureToCells(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings)

@@ -78,7 +78,13 @@ public:
 
     QSize cells() const { return cells_; }
     bool complete() const { return complete_; }
-    bool byPicture() const { return !scores_.empty(); }
+    bool byPicture() const { return !scores_.empty() || !blocks_.empty(); }
+    // Prepared by picture for more than MostScored candidates: instead of every score it
+    // keeps each cell's block (the cell's OKLab pixels, 768 floats), and the matching
+    // scores only the candidates that can win (see matchCells).
+    bool keepsBlocks() const { return !blocks_.empty(); }
+    const float *block(int cell) const { return blocks_.data() + size_t(cell) * BlockFloats; }
+    static constexpr int MostScored = 64;
     bool forContrast() const { return forContrast_; }
     // The cell's mean colour in OKLab, cells row after row.
     const Oklab &colour(int cell) const { return colours_[size_t(cell)]; }
@@ -112,6 +118,7 @@ private:
     std::vector<float> opacity_;
     std::vector<Oklab> blockMeans_;
     std::vector<float> scores_;
+    std::vector<float> blocks_;
     std::vector<float> lightScores_;
     float lightnessLow_ = 0;
     float lightnessMedian_ = 0.5f;
@@ -129,6 +136,11 @@ CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, 
 // The same, given up within a row of cells once cancelled is set: then no cells.
 std::optional<CellArray> matchCells(const PreparedPicture &prepared, const SmileyLooks &looks,
                                     const ImportSettings &settings, const std::atomic<bool> &cancelled);
+
+// The same, every candidate scored: what the matching of many candidates, which scores
+// only those that can win, must give.
+CellArray matchCellsExhaustively(const PreparedPicture &prepared, const SmileyLooks &looks,
+                                 const ImportSettings &settings);
 
 // Both steps at once, the light border cleared first when settings ask.
 CellArray pictureToCells(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings);
