@@ -195,16 +195,27 @@ struct Best {
 };
 
 // By picture among many candidates: a block q lies from candidate s at least
-// N |mean q - mean s|^2 + (spread q - spread s)^2 (the summed squared distance is the
-// means' part plus the parts about the means, and those differ by at least their
-// lengths' difference). So the candidates are scored nearest bound first, and once the
+// N |mean q - mean s|^2 + (spread q - spread s)^2 in lightness and in chroma each (the
+// summed squared distance is the means' part plus the parts about the means, and
+// those differ by at least their lengths' difference). So the candidates are scored nearest bound first, and once the
 // best distance found is below every other bound the rest cannot win: the same winner
 // as scoring them all, for a few dot products a cell instead of one a candidate.
 class PrunedByPicture {
 public:
     PrunedByPicture(const SmileyLooks &looks, const std::vector<int> &candidates, bool exhaustive)
-        : looks_(looks), candidates_(candidates), exhaustive_(exhaustive), q_(PreparedPicture::BlockFloats)
+        : looks_(looks), candidates_(candidates), exhaustive_(exhaustive), q_(PreparedPicture::BlockFloats),
+          bounds_(candidates.size())
     {
+        // Apart, so that the bounds of all of them are one loop the compiler can vectorise.
+        for (const int s : candidates) {
+            const Oklab &mean = looks.pixelMean(s);
+            meanL_.push_back(mean.L);
+            meanA_.push_back(mean.a);
+            meanB_.push_back(mean.b);
+            const auto [lightness, chroma] = spreads(looks.pixels(s), mean);
+            spreadL_.push_back(lightness);
+            spreadChroma_.push_back(chroma);
+        }
     }
 
     // The winner for block p (mean pMean) with its lightness stretched and error added.
@@ -216,42 +227,56 @@ public:
             q_[size_t(3 * i + 2)] = p[3 * i + 2] + error.b;
         }
         Best best;
-        const auto score = [&](int s) {
+        const auto score = [&](size_t i) {
+            const int s = candidates_[i];
             best.consider(s, looks_.pixelSquares(s) - 2 * dotProduct(q_.data(), looks_.pixels(s), PreparedPicture::BlockFloats));
         };
         if (exhaustive_) {
-            for (const int s : candidates_)
-                score(s);
+            for (size_t i = 0; i < candidates_.size(); ++i)
+                score(i);
             return best.candidate;
         }
         const Oklab qMean = stretch(pMean) + error;
         const float qSquares = dotProduct(q_.data(), q_.data(), PreparedPicture::BlockFloats);
-        const float qSpread = std::sqrt(std::max(0.0f, qSquares - BlockPixels * dot(qMean, qMean)));
-        bounds_.clear();
-        for (const int s : candidates_) {
-            const float apart = qSpread - looks_.pixelSpread(s);
-            bounds_.emplace_back(BlockPixels * distanceSquared(qMean, looks_.pixelMean(s)) + apart * apart, s);
+        const auto [qSpreadL, qSpreadChroma] = spreads(q_.data(), qMean);
+        const size_t n = candidates_.size();
+        for (size_t i = 0; i < n; ++i) {
+            const float dL = meanL_[i] - qMean.L, da = meanA_[i] - qMean.a, db = meanB_[i] - qMean.b;
+            const float apartL = qSpreadL - spreadL_[i], apartChroma = qSpreadChroma - spreadChroma_[i];
+            bounds_[i] = BlockPixels * (dL * dL + da * da + db * db) + apartL * apartL + apartChroma * apartChroma;
         }
-        const auto nearest = bounds_.begin() + std::ptrdiff_t(std::min<size_t>(ScoredFirst, bounds_.size()));
-        std::nth_element(bounds_.begin(), nearest, bounds_.end());
-        for (auto at = bounds_.begin(); at != nearest; ++at)
-            score(at->second);
-        for (auto at = nearest; at != bounds_.end(); ++at) {
+        // The nearest bound first, then every other that the best distance does not rule out.
+        const size_t nearest = size_t(std::min_element(bounds_.begin(), bounds_.end()) - bounds_.begin());
+        score(nearest);
+        for (size_t i = 0; i < n; ++i) {
             // The bound against the best distance, with room for the sums' rounding.
             const float bestDistance = qSquares + best.score;
-            if (at->first <= bestDistance + 1e-3f * (1 + std::abs(bestDistance)))
-                score(at->second);
+            if (i != nearest && bounds_[i] <= bestDistance + 1e-3f * (1 + std::abs(bestDistance)))
+                score(i);
         }
         return best.candidate;
     }
 
 private:
-    static constexpr size_t ScoredFirst = 8;
+    // How far a block's pixels lie from their mean, in lightness and in chroma: the roots
+    // of the summed squared distances.
+    static std::pair<float, float> spreads(const float *block, const Oklab &mean)
+    {
+        float lightness = 0, chroma = 0;
+        for (int i = 0; i < BlockPixels; ++i) {
+            const float dL = block[3 * i] - mean.L, da = block[3 * i + 1] - mean.a, db = block[3 * i + 2] - mean.b;
+            lightness += dL * dL;
+            chroma += da * da + db * db;
+        }
+        return {std::sqrt(lightness), std::sqrt(chroma)};
+    }
+
     const SmileyLooks &looks_;
     const std::vector<int> &candidates_;
     bool exhaustive_;
     std::vector<float> q_;
-    std::vector<std::pair<float, int>> bounds_;
+    std::vector<float> meanL_, meanA_, meanB_, spreadL_, spreadChroma_;
+    std::vector<float> bounds_;
 };
 
 // By colour among many candidates: sorted by lightness, searched outward from the

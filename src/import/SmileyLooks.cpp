@@ -1,7 +1,6 @@
 // Each candidate composited once over the background and measured for every matching.
 #include "import/SmileyLooks.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -129,14 +128,10 @@ SmileyLooks::SmileyLooks(const ImportCandidates &candidates, QRgb background)
         splitBlock(look.pixels.data(), look.lightness.data(), look.chroma.data());
         look.pixelMean = blockMeanOf(look.pixels.data());
         look.pixelSquares = dotProduct(look.pixels.data(), look.pixels.data(), 3 * BlockPixels);
-        double spread = 0;
         for (int i = 0; i < BlockPixels; ++i) {
-            const Oklab pixel{look.pixels[size_t(3 * i)], look.pixels[size_t(3 * i + 1)], look.pixels[size_t(3 * i + 2)]};
-            spread += double(distanceSquared(pixel, look.pixelMean));
-            const float d = pixel.L - look.pixelMean.L;
+            const float d = look.pixels[size_t(3 * i)] - look.pixelMean.L;
             look.lightnessVariance += d * d / BlockPixels;
         }
-        look.pixelSpread = float(std::sqrt(spread));
     }
 }
 

@@ -46,8 +46,6 @@ public:
     // The mean of those OKLab pixels, and the sum of their squares.
     const Oklab &pixelMean(int k) const { return looks_[size_t(k)].pixelMean; }
     float pixelSquares(int k) const { return looks_[size_t(k)].pixelSquares; }
-    // How far the pixels lie from their mean: the root of the summed squared distances.
-    float pixelSpread(int k) const { return looks_[size_t(k)].pixelSpread; }
     // The variance of the pixels' lightness.
     float lightnessVariance(int k) const { return looks_[size_t(k)].lightnessVariance; }
 
@@ -66,7 +64,6 @@ private:
         std::vector<float> chroma;
         Oklab pixelMean;
         float pixelSquares = 0;
-        float pixelSpread = 0;
         float lightnessVariance = 0;
     };
     QRgb background_;
