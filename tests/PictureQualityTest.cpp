@@ -3,8 +3,9 @@
 // of matching. Prints the table; matching by picture must win on sharp edges. Seen
 // from afar (both blurred by a cell): the SSIM of their lightness and their mean OKLab
 // distance, for made pictures and, in a test run by hand, for photographs named in
-// PELMORA_QUALITY_PHOTOS (paths separated by ':'; each result is written as a PNG
-// into PELMORA_QUALITY_OUT when set).
+// PELMORA_QUALITY_PHOTOS (paths separated by ':'): the default before "Подбор: авто",
+// the automatic choice and each fixed mode, with a sheet of each picture (picture,
+// before, now) written into PELMORA_QUALITY_OUT when set.
 #include "import/AutoChoice.h"
 #include "import/PictureCells.h"
 
