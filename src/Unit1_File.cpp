@@ -8,6 +8,7 @@
 #include "storage/TextFile.h"
 #include "text/AnsiText.h"
 #include "text/LengthTexts.h"
+#include "text/PostSize.h"
 #include "text/SmileSource.h"
 #include "ui/PictureImportDialog.h"
 #include "ui/PictureLoadDialog.h"
@@ -234,7 +235,9 @@ void TfrmMain::importPictureClick()
         if (!picture)
             return;
         const QPoint topLeft = commandCells().topLeft();
-        PictureImportDialog dialog(*picture, Palette, topLeft, this, Palette.CurrentSmiley());
+        PictureImportDialog dialog(*picture, paletteCandidates(Palette), topLeft, this, Palette.CurrentSmiley());
+        const auto post = std::make_shared<const PostSnapshot>(editor_.grid(), Palette, textLimit());
+        dialog.setPostMeasure([post](const std::vector<CellValue> &writes) { return post->sizeWith(writes); });
         if (dialog.exec() != QDialog::Accepted)
             return;
         editor_.writeCells(placedCells(dialog.cells(), topLeft));

@@ -8,6 +8,8 @@
 #include "support/Printing.h"
 #include "text/AnsiText.h"
 #include "text/LengthTexts.h"
+#include "text/PostSize.h"
+#include "text/SmileParts.h"
 #include "text/SmileSource.h"
 #include "ui/PictureImportDialog.h"
 
@@ -135,7 +137,7 @@ TEST_F(PictureWindow, TheImportDialogsCellsLandAtTheSelectionAsOneStepThatUndoes
             const QPoint inImport = QPoint(x, y) - QPoint(3, 4);
             if (QRect(QPoint(0, 0), chosen.size).contains(inImport)) {
                 const SmileyIndex expected = chosen.at(inImport.x(), inImport.y());
-                EXPECT_TRUE(isSmiley(expected));
+                EXPECT_TRUE(isSmiley(expected) || expected == EmptyCell);
                 written += h.grid().Cell(x, y) == expected;
             } else {
                 otherChanged += h.grid().Cell(x, y) != before[size_t(y * GridSize + x)];
@@ -147,6 +149,34 @@ TEST_F(PictureWindow, TheImportDialogsCellsLandAtTheSelectionAsOneStepThatUndoes
     press(Qt::Key_Z);
     EXPECT_TRUE(h.grid().cells() == before) << "one undo takes back the whole import and only it";
     EXPECT_EQ(h.grid().Cell(0, 0), 2);
+}
+
+TEST_F(PictureWindow, TheLengthTheDialogShowsIsTheTextsLengthAfterOk)
+{
+    const QString file = path("quarters.png");
+    ASSERT_TRUE(quarters().save(file, "PNG"));
+    h.pick(1);
+    h.drag({0, 0}, {9, 14}); // rows the import leaves on, below and beside it
+    h.window.setTextLimit(200);
+    h.key(Qt::Key_Right);
+    h.key(Qt::Key_Right);
+    QString shown;
+    ASSERT_TRUE(importWith(file, [&](PictureImportDialog &dialog) {
+        auto *width = dialog.findChild<QSpinBox *>("width");
+        QSignalSpy previews(&dialog, &PictureImportDialog::previewShown);
+        width->setFocus();
+        width->clear();
+        QTest::keyClicks(width, "12");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !previews.isEmpty() && previews.constLast().at(0).toSize() == QSize(12, 12); }, 10000));
+        shown = dialog.findChild<QLabel *>("postSize")->text();
+        QTest::mouseClick(dialog.findChild<QPushButton *>("ok"), Qt::LeftButton);
+    }));
+    const qint64 length = wholeText().size();
+    const int parts = int(smileSourceParts(h.grid(), h.palette(), 200).size());
+    ASSERT_GT(parts, 1);
+    EXPECT_EQ(shown, postSizeText({length, parts, 200}));
+    EXPECT_EQ(lengthLabel(h), LengthTexts::textLength(length) + " +" + LengthTexts::grouped(length - 200));
 }
 
 TEST_F(PictureWindow, CancelChangesNothingAndAnUnreadablePictureIsReportedByName)

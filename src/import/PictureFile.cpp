@@ -102,9 +102,20 @@ int keptAspect(QSize picture, int side, bool byHeight)
     return std::clamp(int(std::lround(side * ratio)), 1, GridSize);
 }
 
-QSize defaultCellSize(QSize picture, QPoint topLeft)
+QSize keptAspectSize(QSize picture, int side, bool byHeight)
 {
-    const int columns = std::clamp(std::min(MaxDefaultColumns, GridSize - topLeft.x()), 1, GridSize);
+    const double ratio = byHeight ? double(picture.width()) / picture.height()
+                                  : double(picture.height()) / picture.width();
+    side = std::clamp(side, 1, GridSize);
+    if (side * ratio >= GridSize + 0.5) // the largest side whose other rounds to 100
+        side = std::clamp(int(std::ceil((GridSize + 0.5) / ratio)) - 1, 1, GridSize);
+    const int other = keptAspect(picture, side, byHeight);
+    return byHeight ? QSize(other, side) : QSize(side, other);
+}
+
+QSize defaultCellSize(QSize picture, QPoint topLeft, int maxColumns)
+{
+    const int columns = std::clamp(std::min(maxColumns, GridSize - topLeft.x()), 1, GridSize);
     const int rows = std::clamp(GridSize - topLeft.y(), 1, GridSize);
     if (double(columns) * picture.height() / picture.width() < rows + 0.5)
         return {columns, std::min(keptAspect(picture, columns, false), rows)};

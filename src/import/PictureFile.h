@@ -46,11 +46,15 @@ QImage decodePicture(QIODevice &device, const QString &path, const std::function
 // openPictureFile, then decodePicture: on the calling thread.
 QImage readPicture(const QString &path);
 
-// The widest cells' size, at most MaxDefaultColumns wide, that keeps picture's aspect
-// (cells are square) and fits the grid from cell topLeft; each side at least 1.
+// The widest cells' size, at most maxColumns wide, that keeps picture's aspect (cells are
+// square) and fits the grid from cell topLeft; each side at least 1.
 constexpr int MaxDefaultColumns = 40;
-QSize defaultCellSize(QSize picture, QPoint topLeft);
+QSize defaultCellSize(QSize picture, QPoint topLeft, int maxColumns = MaxDefaultColumns);
 
 // The other side for one side of a size kept in picture's aspect: the height for width
 // columns (or, with byHeight, the width for so many rows), rounded, within 1..100.
 int keptAspect(QSize picture, int side, bool byHeight);
+// The size in picture's aspect for a side typed: that side and the nearest whole number
+// for the other; when the other would pass 100 it is 100 and the typed side the nearest
+// whole number for it, so the size keeps the aspect as closely as the grid allows.
+QSize keptAspectSize(QSize picture, int side, bool byHeight);

@@ -19,6 +19,7 @@ struct Noun {
 inline constexpr Noun Characters{"знак", "знака", "знаков"};
 inline constexpr Noun Smileys{"смайлик", "смайлика", "смайликов"};
 inline constexpr Noun Megapixels{"мегапиксель", "мегапикселя", "мегапикселей"};
+inline constexpr Noun Parts{"часть", "части", "частей"};
 
 // The form of noun that agrees with n (of any sign).
 QString plural(qint64 n, const Noun &noun);
