@@ -10,6 +10,7 @@
 #include "ui/CodesDialog.h"
 #include "view/GridView.h"
 #include "view/PaletteView.h"
+#include "view/PictureLoader.h"
 #include "view/SideWindows.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,10 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     connect(ui_.Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
 
     sets_.put(classicSet(Palette));
+    pictureLoader_ = new PictureLoader(sets_, this);
+    looks_.setRequest([this](const std::shared_ptr<const SmileySet> &set, int index) {
+        return pictureLoader_->fetch(set, index);
+    });
     buildGridView();
     buildPalette();
     buildProjectGroups();
@@ -182,6 +187,10 @@ TfrmMain::~TfrmMain()
     if (followPending_)
         followChanges();
     sideWindows_->destroyAll();
+    // They listen to the sets, which go before Qt deletes the window's children.
+    delete paletteView_;
+    looks_.setRequest({});
+    delete pictureLoader_;
 }
 
 QFont TfrmMain::defaultFont()
@@ -207,7 +216,7 @@ void TfrmMain::buildGridView()
 void TfrmMain::buildPalette()
 {
     ui_.GroupBox1 = group(ui_.Client, "GroupBox1", {464, 56, 169, 177}, QStringLiteral("Смайлики"));
-    paletteView_ = new PaletteView(*ui_.GroupBox1, Palette, sets_, looks_);
+    paletteView_ = new PaletteView(*ui_.GroupBox1, Palette, sets_, looks_, pictureLoader_);
     for (int i = 0; i < SmileyCount; ++i)
         ui_.img[i] = paletteView_->image(i);
     ui_.Zero = paletteView_->zero();

@@ -160,14 +160,19 @@ public:
     void copyPictureClick();
     // "Копировать часть": the next part of the text within the limit.
     void copyPartClick();
-    // "Набор": a set made current.
+    // "Набор": a set made current; "Импорт набора…" (a pack copied into the user's
+    // folder, then current); "Удалить набор…" (an imported one, after asking).
     void setClick(const QString &id);
+    void importSetClick();
+    void removeSetClick();
 
     // The sets this run knows, the current one among them.
     SetLibrary &sets() { return sets_; }
     // What each cell writes now, and what a paste reads: the current set's rules.
     PostCodes postCodes() const { return PostCodes(Palette, sets_); }
     PasteCodes pasteCodes() const;
+    // The smileys a picture may turn into: the current set's.
+    std::vector<struct ImportCandidate> importCandidates() const;
 
     // A run started from the desktop: dialogs start in the documents folder.
     void setDesktopStart(bool desktop) { session_.setDesktopStart(desktop); }
@@ -310,6 +315,7 @@ private:
     SetLibrary sets_;
     CellLooks looks_{sets_};
     class PaletteView *paletteView_ = nullptr;
+    class PictureLoader *pictureLoader_ = nullptr; // draws the pictures that take time, on a worker
     DrawingSelection selection_;
     TConfigRecord ConfigRecord;
     Controls ui_;
@@ -336,5 +342,6 @@ private:
     bool dragFromCanvas_ = false; // the drag under way began on the canvas
     QByteArray smileSource_;
     QString postText_;
+    QString emojiProblem_; // why "Эмодзи" cannot be had here, its menu item's tooltip
     ConfigStore configStore_; // what the configuration load got to, for the save at close
 };

@@ -235,8 +235,8 @@ void TfrmMain::importPictureClick()
         if (!picture)
             return;
         const QPoint topLeft = commandCells().topLeft();
-        PictureImportDialog dialog(*picture, paletteCandidates(Palette), topLeft, this, Palette.CurrentSmiley());
-        const auto post = std::make_shared<const PostSnapshot>(editor_.grid(), Palette, textLimit());
+        PictureImportDialog dialog(*picture, importCandidates(), topLeft, this, Palette.CurrentSmiley());
+        const auto post = std::make_shared<const PostSnapshot>(editor_.grid(), Palette, sets_, textLimit());
         dialog.setPostMeasure([post](const std::vector<CellValue> &writes) { return post->sizeWith(writes); });
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -258,7 +258,7 @@ void TfrmMain::exportPictureClick()
         if (!name)
             return;
         session_.chose(FileDialog::PictureExport, *name);
-        writePngFile(*name, drawingPicture(editor_.grid(), cellPictures(Palette), *scale));
+        writePngFile(*name, drawingPicture(editor_.grid(), cellPictures(Palette, looks_, editor_.grid()), *scale));
         say(QStringLiteral("Записано: ") + QFileInfo(*name).fileName());
     });
 }
@@ -268,7 +268,7 @@ void TfrmMain::copyPictureClick()
     guard([&] {
         if (!hasExportedArea(QStringLiteral("Нечего копировать: первая клетка пуста")))
             return;
-        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
+        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette, looks_, editor_.grid()), 1);
         QGuiApplication::clipboard()->setImage(picture);
         say(QStringLiteral("Скопировано: картинка %1 × %2").arg(picture.width()).arg(picture.height()));
     });

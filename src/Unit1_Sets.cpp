@@ -3,6 +3,11 @@
 #include "Unit1.h"
 #include "Unit1_Guard.h"
 
+#include "emoji/EmojiSet.h"
+#include "import/ImportCandidates.h"
+#include "import/PackImport.h"
+#include "storage/FileError.h"
+#include "storage/SetFolder.h"
 #include "text/ClassicSet.h"
 #include "text/LengthTexts.h"
 #include "view/PaletteView.h"
@@ -11,6 +16,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
@@ -61,17 +68,80 @@ void TfrmMain::rebuildSetMenu()
     if (!ui_.mnuSets)
         return;
     ui_.mnuSets->clear();
+    ui_.mnuSets->setToolTipsVisible(true);
     auto *group = new QActionGroup(ui_.mnuSets);
+    const auto choice = [&](const QString &name, const QString &id) {
+        QAction *action = ui_.mnuSets->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(id == sets_.currentId());
+        action->setData(id);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id] { command([this, id] { setClick(id); }); });
+        return action;
+    };
     for (const auto &set : sets_.sets()) {
-        QAction *choice = ui_.mnuSets->addAction(set->name);
-        choice->setCheckable(true);
-        choice->setChecked(set->id == sets_.currentId());
-        choice->setData(set->id);
-        group->addAction(choice);
-        connect(choice, &QAction::triggered, this, [this, id = set->id] { command([this, id] { setClick(id); }); });
+        choice(set->name, set->id);
+        // "Эмодзи" stays in its place, greyed, on a machine that cannot show it.
+        if (set->id == ClassicSetId && !sets_.set(EmojiSetId)) {
+            QAction *emoji = choice(QStringLiteral("Эмодзи"), EmojiSetId);
+            emoji->setEnabled(false);
+            emoji->setToolTip(emojiProblem_);
+        }
     }
     ui_.mnuSets->addSeparator();
+    QAction *import = ui_.mnuSets->addAction(QStringLiteral("Импорт набора…"));
+    connect(import, &QAction::triggered, this, [this] { command(&TfrmMain::importSetClick); });
+    QAction *remove = ui_.mnuSets->addAction(QStringLiteral("Удалить набор…"));
+    const QString current = sets_.currentId();
+    remove->setEnabled(current != ClassicSetId && current != EmojiSetId);
+    remove->setToolTip(remove->isEnabled() ? QString() : QStringLiteral("Встроенный набор не удаляется"));
+    connect(remove, &QAction::triggered, this, [this] { command(&TfrmMain::removeSetClick); });
+    ui_.mnuSets->addSeparator();
     ui_.mnuSets->addAction(ui_.actSetWindow);
+}
+
+void TfrmMain::importSetClick()
+{
+    guard([&] {
+        const FileDialogOptions options{
+            QStringLiteral("Импорт набора"),
+            QStringLiteral("Наборы смайликов (*.pak theme);;Картинки: вся их папка (*.png *.gif *.bmp *.webp *.jpg *.jpeg);;"
+                           "Все файлы (*)"),
+            QString()};
+        const auto name = prompts_->openFileName(this, options, session_.dialogStart(FileDialog::Picture));
+        if (!name)
+            return;
+        // A picture chosen stands for the folder of pictures it lies in.
+        const QFileInfo chosen(*name);
+        const bool picture = !QImageReader::imageFormat(*name).isEmpty() && chosen.suffix().toLower() != QLatin1String("pak");
+        const QString pack = picture ? chosen.absolutePath() : chosen.absoluteFilePath();
+        const ImportedPack imported = PackImport::install(pack, SetFolder::standard());
+        auto set = std::make_shared<SmileySet>(imported.set);
+        sets_.put(set);
+        setClick(set->id);
+        say(QStringLiteral("Набор «%1»: %2").arg(set->name, LengthTexts::counted(set->size(), LengthTexts::Smileys)));
+        if (!imported.notice.isEmpty())
+            prompts_->showNotice(this, imported.notice);
+    });
+}
+
+void TfrmMain::removeSetClick()
+{
+    guard([&] {
+        const auto set = sets_.current();
+        if (!set || set->id == ClassicSetId || set->id == EmojiSetId)
+            return;
+        if (!prompts_->confirm(this,
+                               QStringLiteral("Удалить набор «%1»? Его смайлики в рисунках останутся и сохранятся, "
+                                              "но будут показаны штриховкой и в текст не попадут.")
+                                   .arg(set->name),
+                               QStringLiteral("Удалить")))
+            return;
+        SetFolder::remove(SetFolder::standard(), set->id);
+        sets_.remove(set->id);
+        QSettings().setValue(CurrentSetKey, sets_.currentId());
+        say(QStringLiteral("Набор «%1» удалён").arg(set->name));
+    });
 }
 
 void TfrmMain::setClick(const QString &id)
@@ -85,7 +155,7 @@ void TfrmMain::setClick(const QString &id)
 void TfrmMain::addSetWindow()
 {
     sideWindows_->add(QStringLiteral("set"), ui_.actSetWindow, [this] {
-        auto *window = new SetWindow(sets_, this);
+        auto *window = new SetWindow(sets_, pictureLoader_, this);
         connect(window, &SetWindow::chosen, this, [this](const QString &set, const QString &item) {
             command([this, set, item] { guard([&] { SelectSmiley(CellItems::valueOf({set, item})); }); });
         });
@@ -140,11 +210,45 @@ PasteCodes TfrmMain::pasteCodes() const
     return PasteCodes(*set, fillText(sets_));
 }
 
+std::vector<ImportCandidate> TfrmMain::importCandidates() const
+{
+    const auto set = sets_.current();
+    if (!set || set->id == ClassicSetId)
+        return paletteCandidates(Palette);
+    return setCandidates(*set);
+}
+
 void TfrmMain::loadSets()
 {
     refreshClassicSet();
+    const QStringList missing = missingEmojiPackages();
+    if (!missing.isEmpty()) {
+        emojiProblem_ = QStringLiteral("Нужен пакет %1").arg(missing.join(QStringLiteral(" и ")));
+    } else {
+        try {
+            auto emoji = std::make_shared<SmileySet>(loadEmojiSet());
+            applyStoredChanges(*emoji);
+            sets_.put(emoji);
+        } catch (const FileError &e) {
+            emojiProblem_ = e.text();
+        }
+    }
+    QStringList problems;
+    const QString root = SetFolder::standard();
+    const SetFolder::Listing listing = SetFolder::list(root);
+    problems << listing.problems;
+    for (const SetFolder::Installed &installed : listing.sets) {
+        try {
+            sets_.put(std::make_shared<SmileySet>(SetFolder::load(root, installed.id)));
+        } catch (const FileError &e) {
+            problems << e.text();
+        }
+    }
     sets_.setCurrent(QSettings().value(CurrentSetKey, ClassicSetId).toString());
+    rebuildSetMenu();
     showSet();
+    if (!problems.isEmpty())
+        say(QStringLiteral("Не все наборы прочитаны: ") + problems.join(QStringLiteral("; ")));
 }
 
 void TfrmMain::refreshClassicSet()
@@ -211,6 +315,10 @@ void TfrmMain::reportMissingItems(const ItemTable &table)
 
 void TfrmMain::storeSetChanges(const SmileySet &set)
 {
+    if (set.id != ClassicSetId && set.id != EmojiSetId) {
+        SetFolder::save(SetFolder::standard(), set);
+        return;
+    }
     QSettings settings;
     QStringList quick;
     for (const QString &id : set.quick)

@@ -151,3 +151,10 @@ QImage EmojiPictures::readyPicture(int index) const
         return QImage();
     return run.pictures[size_t(slot_[size_t(index)])];
 }
+
+QImage EmojiPictures::sharpPicture(int index, int side) const
+{
+    if (index < 0 || index >= emoji_.size())
+        return {};
+    return emojiPicture(emoji_[index], side);
+}

@@ -31,7 +31,9 @@ public:
     QImage picture(int index) const override;
     // The picture when its run is in memory already; null else, at once, without drawing,
     // reading or waiting for another thread that draws it.
-    QImage readyPicture(int index) const;
+    QImage readyPicture(int index) const override;
+    // The emoji drawn from the font at side pixels, sharp at any zoom.
+    QImage sharpPicture(int index, int side) const override;
 
     // Neighbours drawn, read and cached together.
     static constexpr int RunItems = 32;

@@ -1,6 +1,8 @@
 // The palette's sixteen as candidates, and the allowed values as a default and its exceptions.
 #include "import/ImportCandidates.h"
 
+#include "model/CellItems.h"
+
 #include "text/AnsiText.h"
 
 #include <algorithm>
@@ -65,4 +67,33 @@ void AllowedSmileys::set(SmileyIndex value, bool allowed)
         except_.erase(at);
     else if (allowed != smileys_ && !listed)
         except_.insert(at, value);
+}
+
+ImportCandidates setCandidates(const SmileySet &set)
+{
+    ImportCandidates candidates;
+    for (int i = 0; i < set.size(); ++i) {
+        const SetItem &item = set.item(i);
+        if (item.hidden)
+            continue;
+        const QImage picture = set.picture(i);
+        if (picture.isNull())
+            continue; // nothing to match it by
+        ImportCandidate candidate;
+        candidate.value = CellItems::valueOf({set.id, item.id});
+        candidate.picture = picture;
+        candidate.name = item.codes.isEmpty() ? item.title : item.codes.front();
+        candidate.group = item.group;
+        candidates.push_back(std::move(candidate));
+    }
+    for (int slot = 0; slot < QuickItems; ++slot) {
+        const QString &id = set.quick[size_t(slot)];
+        if (id.isEmpty())
+            continue;
+        const SmileyIndex value = CellItems::valueOf({set.id, id});
+        for (ImportCandidate &candidate : candidates)
+            if (candidate.value == value)
+                candidate.quickSlot = slot;
+    }
+    return candidates;
 }

@@ -2,6 +2,7 @@
 // it comes from, and which of them a conversion may use.
 #pragma once
 
+#include "model/SmileySet.h"
 #include "model/SmileyPalette.h"
 
 #include <QImage>
@@ -29,6 +30,9 @@ using ImportCandidates = std::vector<ImportCandidate>;
 // code: each picture's key colour and what lies beyond its top-left cell are transparent,
 // so over white they look exactly as cellPicture draws them.
 ImportCandidates paletteCandidates(const TSmileyPalette &palette);
+// The items of set a picture may turn into: those not hidden, in the set's order, each
+// named by its first code (or title), with its picture (asked of the set here).
+ImportCandidates setCandidates(const SmileySet &set);
 
 // Which candidates a conversion may use, by value: every smiley and not the empty cell,
 // unless told otherwise value by value.

@@ -56,7 +56,18 @@ const CellLooks::Look &CellLooks::look(SmileyIndex value) const
     if (!CellItems::isItem(value)) {
         made.kind = Kind::Nothing;
     } else if (const auto found = library_.find(value)) {
-        const QImage picture = found->set->picture(found->index);
+        QImage picture;
+        if (request_) {
+            const std::optional<QImage> ready = request_(found->set, found->index);
+            if (!ready) {
+                // Drawn for a moment as an empty cell, kept for nobody: the arrival redraws it.
+                static const Look pending{Kind::Item, whiteCellOf(QImage()), 0xffffffff, nullptr, -1};
+                return pending;
+            }
+            picture = *ready;
+        } else {
+            picture = found->set->picture(found->index);
+        }
         made.kind = picture.isNull() ? Kind::Missing : Kind::Item;
         made.tile = picture.isNull() ? missingTile() : whiteCellOf(picture);
         made.set = found->set;

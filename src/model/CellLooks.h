@@ -8,6 +8,9 @@
 
 #include <QImage>
 
+#include <functional>
+#include <optional>
+
 class CellLooks {
 public:
     // library must outlive it.
@@ -33,6 +36,12 @@ public:
     // The hatching of a missing item.
     static const QImage &missingTile();
 
+    // Who has pictures drawn that are not at hand yet: the picture when it is (null for
+    // one that cannot be had), else nothing, and it is drawn on a worker after which the
+    // library is told picturesArrived. Without one such a picture is drawn here and now.
+    using Request = std::function<std::optional<QImage>(const std::shared_ptr<const SmileySet> &set, int index)>;
+    void setRequest(Request request) { request_ = std::move(request); }
+
 private:
     struct Look {
         Kind kind = Kind::Nothing;
@@ -44,6 +53,7 @@ private:
     const Look &look(SmileyIndex value) const;
 
     const SetLibrary &library_;
+    Request request_;
     mutable ValueTable<Look> looks_;
     mutable quint64 generation_ = 0;
 };

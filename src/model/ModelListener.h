@@ -38,6 +38,9 @@ public:
     virtual void setsChanged() {}
     // Another set is the current one: the palette and the set window offer its items.
     virtual void currentSetChanged() {}
+    // Pictures of items that were still being drawn are at hand now: whatever shows items
+    // may show them.
+    virtual void picturesArrived() {}
     // The drawing's selection moved from one rectangle of grid cells to another (an
     // empty rectangle: none).
     virtual void selectionChanged(QRect /*before*/, QRect /*now*/) {}

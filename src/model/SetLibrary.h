@@ -42,6 +42,13 @@ public:
     std::optional<Found> find(SmileyIndex value) const;
     std::optional<Found> find(const ItemRef &item) const;
 
+    // Pictures that were being drawn are at hand: told as picturesArrived.
+    void picturesArrived()
+    {
+        ++generation_;
+        listeners_.tell([](ModelListener &l) { l.picturesArrived(); });
+    }
+
     // Counts every change of the sets: a cache of what values look like or write is
     // still good while this is what it was when the cache was made.
     quint64 generation() const { return generation_; }

@@ -30,6 +30,10 @@ public:
     // The item's picture: at most CellPixels wide and high, ARGB32 premultiplied with its
     // transparency, or null when it cannot be had (the cell then draws as a missing item).
     virtual QImage picture(int index) const = 0;
+    // The picture if it can be had at once; null while it would have to be drawn first
+    // (then picture() draws it, best on a worker). The same as picture() for a set whose
+    // pictures are at hand.
+    virtual QImage readyPicture(int index) const { return picture(index); }
     // The item drawn for a cell of side pixels, side above CellPixels, when the set can draw
     // it sharper than its picture scaled up (the emoji, from their font); null otherwise.
     virtual QImage sharpPicture(int /*index*/, int /*side*/) const { return {}; }

@@ -22,6 +22,12 @@ PostSnapshot::PostSnapshot(const TProjectGrid &grid, const TSmileyPalette &palet
 {
 }
 
+PostSnapshot::PostSnapshot(const TProjectGrid &grid, const TSmileyPalette &palette, const SetLibrary &library,
+                           qint64 limit)
+    : cells_(grid.cells()), codes_(codesOf(palette)), sets_(std::make_shared<const SetLibrary>(library)), limit_(limit)
+{
+}
+
 PostSize PostSnapshot::sizeWith(const std::vector<CellValue> &writes) const
 {
     TProjectGrid::Cells cells = cells_;
@@ -29,10 +35,11 @@ PostSize PostSnapshot::sizeWith(const std::vector<CellValue> &writes) const
         cells[size_t(write.index)] = write.value;
     TProjectGrid grid;
     grid.replaceCells(cells);
+    const PostCodes codes = sets_ ? PostCodes(*codes_, *sets_) : PostCodes(*codes_);
     PostSize size;
-    size.characters = BuildSmileSource(grid, *codes_).size();
+    size.characters = buildPostText(grid, codes).size();
     size.limit = limit_;
-    size.parts = limit_ > 0 ? int(smileSourcePartStarts(grid, *codes_, limit_).size()) : size.characters > 0;
+    size.parts = limit_ > 0 ? int(smileSourcePartStarts(grid, codes, limit_).size()) : size.characters > 0;
     return size;
 }
 

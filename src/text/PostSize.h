@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/ProjectGrid.h"
+#include "model/SetLibrary.h"
 #include "model/SmileyPalette.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ struct PostSize {
 class PostSnapshot {
 public:
     PostSnapshot(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limit);
+    // With items of library's sets and its current set's fill.
+    PostSnapshot(const TProjectGrid &grid, const TSmileyPalette &palette, const SetLibrary &library, qint64 limit);
 
     // The size of the smile source of the drawing with writes made (storage indices,
     // each once), under the limit.
@@ -30,6 +33,7 @@ public:
 private:
     TProjectGrid::Cells cells_;
     std::shared_ptr<const TSmileyPalette> codes_;
+    std::shared_ptr<const SetLibrary> sets_; // a copy: the sets themselves never change
     qint64 limit_;
 };
 

@@ -99,6 +99,7 @@ private:
     void cellsReplaced() override;
     void pictureChanged(int i) override;
     void setsChanged() override;
+    void picturesArrived() override { setsChanged(); }
 
     void setSide(int side, QPointF pixel);
     void updateScrollBars();

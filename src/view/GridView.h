@@ -69,6 +69,7 @@ private:
     void cellsReplaced() override;
     void pictureChanged(int i) override;
     void setsChanged() override;
+    void picturesArrived() override { setsChanged(); }
     void scheduleTick();
 
     CellGrid &cells_;

@@ -57,6 +57,7 @@ private:
     void cellsReplaced() override;
     void pictureChanged(int i) override;
     void setsChanged() override { cellsReplaced(); }
+    void picturesArrived() override { cellsReplaced(); }
 
     // Recolours the cells of rect (grid cells within the grid) from the drawing.
     void recolour(QRect cells);

@@ -2,6 +2,7 @@
 #include "view/PaletteView.h"
 
 #include "platform/PictureButton.h"
+#include "view/PictureLoader.h"
 #include "text/AnsiText.h"
 
 #include <QGroupBox>
@@ -26,8 +27,9 @@ PictureButton *imageControl(QWidget *parent, const QString &name, const QRect &g
 
 } // namespace
 
-PaletteView::PaletteView(QGroupBox &box, TSmileyPalette &palette, SetLibrary &library, const CellLooks &looks)
-    : QObject(&box), palette_(palette), library_(library), looks_(looks)
+PaletteView::PaletteView(QGroupBox &box, TSmileyPalette &palette, SetLibrary &library, const CellLooks &looks,
+                         PictureLoader *loader)
+    : QObject(&box), palette_(palette), library_(library), looks_(looks), loader_(loader)
 {
     for (int i = 0; i < QuickItems; ++i) {
         PictureButton *image =
@@ -127,7 +129,10 @@ void PaletteView::showSlot(int slot)
         image->setAccessibleDescription(QString());
         return;
     }
-    image->setPicture(found->set->picture(found->index), false);
+    // A picture still being drawn shows once it arrives.
+    const std::optional<QImage> picture =
+        loader_ ? loader_->fetch(found->set, found->index) : std::optional(found->set->picture(found->index));
+    image->setPicture(picture.value_or(QImage()), false);
     const SetItem &item = found->item();
     const QString code = item.codes.isEmpty() ? QString() : item.codes.front();
     image->setToolTip(codeToolTip(item.title.isEmpty() || item.title == code ? code : code + QStringLiteral(" — ") + item.title));

@@ -22,7 +22,8 @@ public:
     // Places its controls in box (img1..img16, Zero, Label1, Cur, where the window's
     // layout has them) and listens to palette and library until destroyed; all three, and
     // looks, must outlive it.
-    PaletteView(QGroupBox &box, TSmileyPalette &palette, SetLibrary &library, const CellLooks &looks);
+    PaletteView(QGroupBox &box, TSmileyPalette &palette, SetLibrary &library, const CellLooks &looks,
+                class PictureLoader *loader = nullptr);
     ~PaletteView() override;
 
     PictureButton *image(int slot) const { return images_[size_t(slot)]; }
@@ -55,6 +56,7 @@ private:
     void currentSmileyChanged(int) override;
     void setsChanged() override;
     void currentSetChanged() override { setsChanged(); }
+    void picturesArrived() override { setsChanged(); }
 
     bool classic() const;
     void showSlot(int slot);
@@ -62,6 +64,7 @@ private:
     TSmileyPalette &palette_;
     SetLibrary &library_;
     const CellLooks &looks_;
+    class PictureLoader *loader_;
     std::array<PictureButton *, QuickItems> images_{};
     PictureButton *zero_ = nullptr;
     PictureButton *current_ = nullptr;

@@ -80,6 +80,7 @@ private:
     void pictureChanged(int i) override;
     void setsChanged() override;
     void currentSetChanged() override { setsChanged(); }
+    void picturesArrived() override { changed(); }
     void changed();
     // The picture of a value in the post: a smiley's, an item's, or the fill's.
     const QImage *pictureOf(SmileyIndex value) const;

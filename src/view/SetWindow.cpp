@@ -1,6 +1,8 @@
 // The set window: filters over the set's items, a list view in icon mode, the fill row.
 #include "view/SetWindow.h"
 
+#include "view/PictureLoader.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -55,6 +57,15 @@ void SetItemsModel::show(std::shared_ptr<const SmileySet> set, const QString &gr
     endResetModel();
 }
 
+void SetItemsModel::picturesArrived()
+{
+    for (size_t row = 0; row < pictures_.size(); ++row)
+        if (pictures_[row].isNull()) {
+            const QModelIndex at = index(int(row));
+            emit dataChanged(at, at, {Qt::DecorationRole});
+        }
+}
+
 int SetItemsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(items_.size());
@@ -68,8 +79,13 @@ QVariant SetItemsModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DecorationRole: {
         QImage &picture = pictures_[size_t(index.row())];
-        if (picture.isNull())
-            picture = shown(set_->picture(items_[size_t(index.row())]));
+        if (picture.isNull()) {
+            const int item = items_[size_t(index.row())];
+            const std::optional<QImage> drawn = loader_ ? loader_->fetch(set_, item) : std::optional(set_->picture(item));
+            if (!drawn)
+                return shown(QImage()); // an empty cell until the picture arrives
+            picture = shown(*drawn);
+        }
         return picture;
     }
     case Qt::ToolTipRole: {
@@ -85,10 +101,10 @@ QVariant SetItemsModel::data(const QModelIndex &index, int role) const
     }
 }
 
-SetWindow::SetWindow(SetLibrary &library, QWidget *parent)
+SetWindow::SetWindow(SetLibrary &library, PictureLoader *loader, QWidget *parent)
     : QWidget(parent, Qt::Window), library_(library), search_(new QLineEdit(this)), group_(new QComboBox(this)),
       hidden_(new QCheckBox(QStringLiteral("Скрытые"), this)), list_(new QListView(this)),
-      model_(new SetItemsModel(this)), fillKind_(new QComboBox(this)), fillText_(new QLineEdit(this)),
+      model_(new SetItemsModel(loader, this)), fillKind_(new QComboBox(this)), fillText_(new QLineEdit(this)),
       fillItem_(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmSet"));

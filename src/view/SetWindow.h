@@ -22,7 +22,13 @@ class SetItemsModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit SetItemsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    // loader, when given, draws pictures that take time on a worker.
+    explicit SetItemsModel(class PictureLoader *loader = nullptr, QObject *parent = nullptr)
+        : QAbstractListModel(parent), loader_(loader)
+    {
+    }
+    // Pictures that were being drawn are at hand: the rows still waiting for one ask again.
+    void picturesArrived();
 
     // set's items in group (all groups when empty) whose title or a code contains search
     // (any case), the hidden ones only with hidden.
@@ -35,6 +41,7 @@ public:
     const std::shared_ptr<const SmileySet> &set() const { return set_; }
 
 private:
+    class PictureLoader *loader_;
     std::shared_ptr<const SmileySet> set_;
     std::vector<int> items_;
     mutable std::vector<QImage> pictures_; // by row, drawn when first shown
@@ -45,7 +52,7 @@ class SetWindow : public QWidget, private ModelListener {
 
 public:
     // Listens to library until destroyed; library must outlive it.
-    explicit SetWindow(SetLibrary &library, QWidget *parent = nullptr);
+    explicit SetWindow(SetLibrary &library, class PictureLoader *loader = nullptr, QWidget *parent = nullptr);
     ~SetWindow() override;
 
     QListView *list() const { return list_; }
@@ -63,6 +70,7 @@ signals:
 private:
     void setsChanged() override;
     void currentSetChanged() override { setsChanged(); }
+    void picturesArrived() override { model_->picturesArrived(); }
     void refilter();
     void showFill();
     void contextMenu(QPoint at);
