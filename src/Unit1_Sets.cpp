@@ -139,6 +139,9 @@ void TfrmMain::removeSetClick()
             return;
         SetFolder::remove(SetFolder::standard(), set->id);
         sets_.remove(set->id);
+        // A smiley of the set gone would only stamp hatched cells.
+        if (const auto item = CellItems::itemOf(Palette.CurrentSmiley()); item && item->set == set->id)
+            SelectSmiley(EmptyCell);
         QSettings().setValue(CurrentSetKey, sets_.currentId());
         say(QStringLiteral("Набор «%1» удалён").arg(set->name));
     });
@@ -156,6 +159,9 @@ void TfrmMain::addSetWindow()
 {
     sideWindows_->add(QStringLiteral("set"), ui_.actSetWindow, [this] {
         auto *window = new SetWindow(sets_, pictureLoader_, this);
+        // Every command of the menu works while the set window is the active one.
+        for (QAction *menu : ui_.MenuBar->actions())
+            window->addActions(menu->menu()->actions());
         connect(window, &SetWindow::chosen, this, [this](const QString &set, const QString &item) {
             command([this, set, item] { guard([&] { SelectSmiley(CellItems::valueOf({set, item})); }); });
         });

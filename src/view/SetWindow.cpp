@@ -126,7 +126,9 @@ SetWindow::SetWindow(SetLibrary &library, PictureLoader *loader, QWidget *parent
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setModel(model_);
     fillKind_->setObjectName(QStringLiteral("cbSetFill"));
-    fillKind_->addItems({QStringLiteral("ничем"), QStringLiteral("текстом"), QStringLiteral("смайликом")});
+    // In the order of SetFill's kinds: the index is the kind.
+    fillKind_->addItems({QStringLiteral("ничем"), QStringLiteral("смайликом"), QStringLiteral("текстом")});
+    static_assert(SetFill::None == 0 && SetFill::Item == 1 && SetFill::Text == 2);
     fillText_->setObjectName(QStringLiteral("txtSetFill"));
     fillText_->setPlaceholderText(QStringLiteral("например, ⬜ или ."));
     fillItem_->setObjectName(QStringLiteral("lblSetFillItem"));
