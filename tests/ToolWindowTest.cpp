@@ -66,7 +66,8 @@ TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
                            "  Отразить по вертикали Shift+V", "  Повернуть на 90° Ctrl+R",
                            "  Заполнить пустые клетки ",
                            "  Копировать часть Ctrl+Shift+C", "  Копировать картинку ", "Вид", "  Обзор Ctrl+M", "  Сообщение Ctrl+Shift+M", "  Холст Ctrl+K",
-                           "Инструменты"})
+                           "Набор", "  Классический ", "  Эмодзи ", "  Импорт набора… ", "  Удалить набор… ",
+                           "  Окно набора Ctrl+B", "Инструменты"})
                   + toolLines() + QStringList({"Справка", "  О программе ", "  О Qt "}));
     QAction *undo = item(h.ui().MenuBar, QStringLiteral("Отменить"));
     QAction *redo = item(h.ui().MenuBar, QStringLiteral("Повторить"));
