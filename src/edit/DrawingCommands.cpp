@@ -20,13 +20,18 @@ std::vector<CellValue> &expanded()
 void DrawingCommand::undo()
 {
     exchange();
+    if (selectionMove_.selection)
+        selectionMove_.selection->select(selectionMove_.before);
 }
 
 // QUndoStack::push calls redo(); the change is already made then.
 void DrawingCommand::redo()
 {
-    if (pushed_)
+    if (pushed_) {
         exchange();
+        if (selectionMove_.selection)
+            selectionMove_.selection->select(selectionMove_.after);
+    }
     pushed_ = true;
 }
 
@@ -141,6 +146,7 @@ qsizetype StampCommand::byteSize() const
 std::unique_ptr<DrawingCommand> StampCommand::takeOver()
 {
     std::unique_ptr<StampCommand> copy(new StampCommand(grid_, std::move(cells_), std::move(changed_), std::move(runs_)));
+    keepSelectionMove(*copy);
     return copy;
 }
 
@@ -160,6 +166,13 @@ std::unique_ptr<ReplaceCommand> ReplaceCommand::clear(TProjectGrid &grid)
     return make(grid, empty.cells());
 }
 
+std::unique_ptr<ReplaceCommand> ReplaceCommand::restore(TProjectGrid &grid, const TProjectGrid::Cells &cells)
+{
+    std::unique_ptr<ReplaceCommand> step = make(grid, cells);
+    step->restores_ = true;
+    return step;
+}
+
 qsizetype ReplaceCommand::byteSize() const
 {
     return commandBytes<ReplaceCommand>() + heapBytes(sizeof(TProjectGrid::Cells));
@@ -167,6 +180,7 @@ qsizetype ReplaceCommand::byteSize() const
 
 std::unique_ptr<DrawingCommand> ReplaceCommand::takeOver()
 {
-    std::unique_ptr<ReplaceCommand> copy(new ReplaceCommand(grid_, std::move(cells_)));
+    std::unique_ptr<ReplaceCommand> copy(new ReplaceCommand(grid_, std::move(cells_), restores_));
+    keepSelectionMove(*copy);
     return copy;
 }

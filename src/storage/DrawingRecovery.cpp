@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QMetaObject>
 
+#include <utility>
+
 DrawingRecovery::DrawingRecovery(std::chrono::milliseconds delay, QObject *parent) : QObject(parent)
 {
     copyPath_ = keeper_.path();
@@ -70,8 +72,11 @@ void DrawingRecovery::writePending()
         try {
             keeper_.write(copy);
             lastWriteDone_ = true;
+            if (std::exchange(failing_, false))
+                emit writesWork();
         } catch (const FileError &e) {
             lastWriteDone_ = false;
+            failing_ = true;
             emit writeFailed(e.text());
         }
     });

@@ -45,6 +45,8 @@ signals:
     // system's reason. Emitted on the worker thread, so it reaches receivers on the GUI
     // thread queued.
     void writeFailed(const QString &text);
+    // A write worked after one that failed. Emitted on the worker thread too.
+    void writesWork();
 
 private:
     void writePending();
@@ -59,4 +61,5 @@ private:
     Recovery::Keeper keeper_;     // used on thread_ only
     QString copyPath_;
     bool lastWriteDone_ = true; // set on thread_, read after waiting for it
+    bool failing_ = false;      // the last write failed; on thread_ only
 };
