@@ -337,11 +337,15 @@ TEST_F(ShownCanvas, TheScreenShowsWhatAGrabShowsAtEveryZoom)
         view.zoomAbout(side, {0, 0});
         view.horizontalScrollBar()->setValue(300);
         view.verticalScrollBar()->setValue(350);
-        settle();
-        ASSERT_EQ(onScreen(), shown());
+        // The selection's dashes move meanwhile: the screen is compared once it has
+        // caught up with the dashes' last step.
+        const auto caughtUp = [&] {
+            settle();
+            return onScreen() == shown();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(caughtUp, 2000));
         editor.paint({view.cellAt({200, 150})}, 1);
-        settle();
-        ASSERT_EQ(onScreen(), shown()) << "after a one-cell repaint";
+        ASSERT_TRUE(QTest::qWaitFor(caughtUp, 2000)) << "after a one-cell repaint";
     }
 }
 

@@ -20,8 +20,8 @@ std::vector<CellValue> &expanded()
 void DrawingCommand::undo()
 {
     exchange();
-    if (selectionMove_.selection)
-        selectionMove_.selection->select(selectionMove_.before);
+    if (selectionMove_)
+        selectionMove_->selection->select(selectionMove_->before);
 }
 
 // QUndoStack::push calls redo(); the change is already made then.
@@ -29,10 +29,15 @@ void DrawingCommand::redo()
 {
     if (pushed_) {
         exchange();
-        if (selectionMove_.selection)
-            selectionMove_.selection->select(selectionMove_.after);
+        if (selectionMove_)
+            selectionMove_->selection->select(selectionMove_->after);
     }
     pushed_ = true;
+}
+
+qsizetype DrawingCommand::selectionMoveBytes() const
+{
+    return selectionMove_ ? heapBytes(sizeof(SelectionMove)) : 0;
 }
 
 std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, const std::vector<CellValue> &writes,
@@ -139,7 +144,7 @@ void StampCommand::exchange()
 
 qsizetype StampCommand::byteSize() const
 {
-    return commandBytes<StampCommand>() + heapBytes(cells_.capacity() * sizeof(CellValue))
+    return commandBytes<StampCommand>() + selectionMoveBytes() + heapBytes(cells_.capacity() * sizeof(CellValue))
          + heapBytes(changed_.capacity() * sizeof(quint64)) + heapBytes(runs_.capacity() * sizeof(Run));
 }
 
@@ -175,7 +180,7 @@ std::unique_ptr<ReplaceCommand> ReplaceCommand::restore(TProjectGrid &grid, cons
 
 qsizetype ReplaceCommand::byteSize() const
 {
-    return commandBytes<ReplaceCommand>() + heapBytes(sizeof(TProjectGrid::Cells));
+    return commandBytes<ReplaceCommand>() + selectionMoveBytes() + heapBytes(sizeof(TProjectGrid::Cells));
 }
 
 std::unique_ptr<DrawingCommand> ReplaceCommand::takeOver()

@@ -31,7 +31,7 @@ public:
     // step.
     void moveSelection(DrawingSelection &selection, QRect before, QRect after)
     {
-        selectionMove_ = {&selection, before, after};
+        selectionMove_.reset(new SelectionMove{&selection, before, after});
     }
 
     void undo() final;
@@ -40,8 +40,10 @@ public:
 protected:
     explicit DrawingCommand(TProjectGrid &grid) : grid_(grid) {}
     virtual void exchange() = 0;
-    // What takeOver's new command keeps besides the cells.
-    void keepSelectionMove(DrawingCommand &copy) const { copy.selectionMove_ = selectionMove_; }
+    // What takeOver's new command takes over besides the cells.
+    void keepSelectionMove(DrawingCommand &copy) { copy.selectionMove_ = std::move(selectionMove_); }
+    // The bytes the selection's move keeps, when the step has one.
+    qsizetype selectionMoveBytes() const;
 
     // The heap an allocation of size bytes takes: a chunk with an 8-byte header, in
     // steps of 16 bytes, at least 32 (the C library's allocator on 64-bit Linux).
@@ -61,10 +63,10 @@ protected:
 
 private:
     struct SelectionMove {
-        DrawingSelection *selection = nullptr;
+        DrawingSelection *selection;
         QRect before, after;
     };
-    SelectionMove selectionMove_;
+    std::unique_ptr<SelectionMove> selectionMove_; // only a block's steps have one
     bool pushed_ = false;
 };
 
