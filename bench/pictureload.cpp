@@ -3,10 +3,10 @@
 // plain QImageReader read of the same file (at most 1.2 times it, whole or at the size the
 // import decodes it), and the longest the GUI thread goes without its 1 ms timer while the
 // worker decodes, against the longest it goes without it over the same time with nothing
-// decoding, measured right after (at most twice that). A stall of a few milliseconds is a
-// scheduler's slice on a busy machine whatever the program does; measured side by side
-// both sides take it alike, while a decode on the GUI thread stalls it for the whole
-// decode.
+// decoding but a thread of ours as busy as the worker, measured right after (at most
+// twice that). A stall of a few milliseconds is a scheduler's slice on a busy machine
+// whatever the program does; measured side by side both sides take it alike, while a
+// decode on the GUI thread stalls it for the whole decode.
 #include "FullView.h"
 #include "Photo.h"
 #include "import/PictureDecoder.h"
@@ -15,6 +15,9 @@
 #include <QEventLoop>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 
 namespace {
@@ -34,28 +37,38 @@ const QString &photoPath()
 }
 
 // The GUI thread's event loop with a 1 ms timer: the longest it went past a tick's due
-// time, that is without answering events, while it ran.
+// time, that is without answering events, while it ran, the stretch from the last tick
+// to the loop's end included (a loop blocked until it ends has no tick after the block).
 class StallMeter {
 public:
     StallMeter()
     {
         tick_.setInterval(Interval);
         tick_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            const double late = std::chrono::duration<double>(now - last_).count() - Interval * 1e-3;
-            longest_ = std::max(longest_, late);
-            last_ = now;
-        });
+        QObject::connect(&tick_, &QTimer::timeout, [this] { tick(); });
     }
     void start()
     {
         last_ = Clock::now();
         tick_.start();
     }
+    // The loop has ended.
+    void stop()
+    {
+        tick();
+        tick_.stop();
+    }
     double longest() const { return longest_; }
 
 private:
+    void tick()
+    {
+        const auto now = Clock::now();
+        const double late = std::chrono::duration<double>(now - last_).count() - Interval * 1e-3;
+        longest_ = std::max(longest_, late);
+        last_ = now;
+    }
+
     static constexpr int Interval = 1; // ms
     QTimer tick_;
     Clock::time_point last_;
@@ -83,21 +96,33 @@ WorkerRun decodeOnWorker()
     decoder.start(photoPath());
     meter.start();
     loop.exec();
+    meter.stop();
     WorkerRun run{std::chrono::duration<double>(Clock::now() - start).count(), meter.longest()};
     if (picture.isNull())
         std::abort();
     return run;
 }
 
-// The same event loop for the same time with nothing decoding: how much the machine
-// itself delays a tick.
+// The same event loop for the same time with nothing decoding, while a thread of this
+// process keeps a core as busy as the decode's does: how much the machine itself, and
+// the process's share of it, delay a tick.
 double idleStall(double seconds)
 {
+    std::atomic<bool> busy{true};
+    std::thread burner([&busy] {
+        volatile unsigned sum = 0;
+        while (busy.load(std::memory_order_relaxed))
+            for (unsigned i = 0; i < 10000; ++i)
+                sum = sum + i;
+    });
     QEventLoop loop;
     StallMeter meter;
     QTimer::singleShot(int(seconds * 1e3) + 1, &loop, &QEventLoop::quit);
     meter.start();
     loop.exec();
+    meter.stop();
+    busy = false;
+    burner.join();
     return meter.longest();
 }
 
