@@ -74,17 +74,18 @@ bool CanvasWindow::event(QEvent *event)
 
 void CanvasWindow::showStatus(StatusFields &fields)
 {
-    // On the left what was said and, beside it, what holds; on the right before the cell
-    // and the zoom the pointer's fields, as in the main window. The bar keeps the height
-    // of two lines, so that no text changes the canvas's size: what was said wraps, and
-    // never makes the window wider.
+    // On the left what was said, on one line, and beside it what holds; on the right
+    // before the cell and the zoom the pointer's fields, as in the main window. The bar
+    // keeps the height of two lines, so that no text changes the canvas's size: the
+    // warnings wrap, and no text makes the window wider.
     int at = 0;
     for (const auto &[field, name] : {std::pair{StatusFields::Message, "lblCanvasMessage"},
                                       {StatusFields::Warning, "lblCanvasWarning"},
                                       {StatusFields::Failure, "lblCanvasFailure"}}) {
         QLabel *label = fields.label(field, this, QLatin1String(name));
-        label->setWordWrap(true);
         const bool message = field == StatusFields::Message;
+        label->setWordWrap(!message);
+        label->setMinimumWidth(1);
         label->setSizePolicy(message ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->insertWidget(at++, label, message ? 0 : 1);
     }
