@@ -339,6 +339,12 @@ TEST(RecoveryWindow, ADrawingKilledUnsavedIsOfferedAndRestoredAsOneStepThatCanBe
     EXPECT_EQ(cellsText(kept->cells), drawn) << "holding the restored drawing";
     EXPECT_FALSE(h.window.close());
     EXPECT_EQ(h.script->unsavedQuestions, 2) << "the close asks";
+    // Saved as it is shown, the restored drawing is still only a redo away: still asked.
+    h.script->fileNames.push_back(run.path(QStringLiteral("before.pmp")));
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QFile::exists(run.path(QStringLiteral("before.pmp"))));
+    EXPECT_FALSE(h.window.close());
+    EXPECT_EQ(h.script->unsavedQuestions, 3);
     QTest::keyClick(h.ui().StringGrid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(cellsText(h.grid().cells()), drawn);
     h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);

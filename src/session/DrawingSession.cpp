@@ -119,7 +119,8 @@ void DrawingSession::loadFrom(const QString &name)
 
 bool DrawingSession::mayDiscard()
 {
-    if (editor_.isClean())
+    // A restored drawing a redo away is unsaved work too, whatever is shown.
+    if (editor_.isClean() && !editor_.restoreUndone())
         return true;
     switch (questions_.askSaveChanges()) {
     case UnsavedAnswer::Save:

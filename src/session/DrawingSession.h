@@ -51,7 +51,8 @@ public:
     // A named project replaces the drawing (the command line, a dropped file, a recent
     // file): over an unsaved drawing the close's question first.
     bool open(const QString &name);
-    // Over an unsaved drawing asks whether to save it first; true when it may go.
+    // Over an unsaved drawing, or while a restored drawing is a redo away, asks whether
+    // to save first; true when it may go.
     bool mayDiscard();
 
     // Offers each drawing left unsaved by a run that ended, by its file's name (or "Без
