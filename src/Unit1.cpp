@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -118,12 +119,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     connectHandlers();
     addGridKeys(ui_.StringGrid, [this] { applyToolClick(); });
 
-    const int menu = ui_.MenuBar->sizeHint().height();
-    const int status = ui_.StatusBar->sizeHint().height();
-    ui_.MenuBar->setGeometry(0, 0, ClientWidth, menu);
-    ui_.Client->move(0, menu);
-    ui_.StatusBar->setGeometry(0, menu + ClientHeight, ClientWidth, status);
-    setFixedSize(ClientWidth, menu + ClientHeight + status);
+    layBars();
 
     setTabOrder(ui_.StringGrid, ui_.sbVer);
     setTabOrder(ui_.sbVer, ui_.sbHor);
@@ -150,7 +146,11 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     warnings_.everythingChanged();
     setTextLimit(QSettings().value(QStringLiteral("textLimit"), 0).toLongLong());
     followChanges();
-    connect(&session_.recovery(), &DrawingRecovery::writeFailed, this, &TfrmMain::say);
+    // The only sign that no copies are made: kept in view, whole, until a write works.
+    connect(&session_.recovery(), &DrawingRecovery::writeFailed, this,
+            [this](const QString &text) { status_.set(StatusFields::Failure, text); });
+    connect(&session_.recovery(), &DrawingRecovery::writesWork, this,
+            [this] { status_.set(StatusFields::Failure, QString()); });
     connect(&session_, &DrawingSession::message, this, &TfrmMain::say);
     connect(&session_, &DrawingSession::itemsRead, this, [this](const ItemTable &table, bool damaged) {
         if (damaged)
@@ -328,7 +328,7 @@ void TfrmMain::EditCode(int i)
     }
     const std::optional<QString> answer = prompts_->smileyCode(this, AnsiText::toUnicode(Palette.Code(i)));
     // The prompt accepts nothing else; a code must reach the file unaltered or not at all.
-    if (!answer || !AnsiText::isRepresentable(*answer) || answer->size() > MaxCodeLength)
+    if (!answer || !AnsiText::isCodeText(*answer) || answer->size() > MaxCodeLength)
         return;
     Palette.SetCode(i, AnsiText::fromUnicode(*answer));
 }

@@ -16,6 +16,7 @@
 #include "text/ExportWarnings.h"
 #include "text/TextLength.h"
 #include "tools/ToolDriver.h"
+#include "view/StatusFields.h"
 
 #include <QFont>
 #include <QWidget>
@@ -58,7 +59,8 @@ public:
         QStatusBar *StatusBar = nullptr;
         QLabel *lblTool = nullptr;   // the current tool, in the status bar
         QLabel *lblSmiley = nullptr; // the current smiley's number and code
-        QLabel *lblSize = nullptr;   // the size of the shape or selection being dragged
+        QLabel *lblSize = nullptr;   // the size of the shape being dragged, or a move's way
+        QLabel *lblMessage = nullptr; // what the last command did, until the next one
         QLabel *lblCell = nullptr;   // the grid cell under the pointer
         QLabel *lblFile = nullptr;   // the current file, "*" while the drawing is unsaved
         QLabel *lblLength = nullptr; // "Текст: N знаков", and how far past the limit
@@ -66,6 +68,7 @@ public:
         QLabel *lblSet = nullptr;     // "Набор: <name>"
         QMenu *mnuSets = nullptr;     // "Набор"
         QAction *actSetWindow = nullptr; // "Окно набора"
+        QLabel *lblFailure = nullptr; // below the status bar: the recovery copy's write failed
         QLabel *lblLimit = nullptr;   // "Предел:"
         QComboBox *cbLimit = nullptr; // the text's limit: none, a number of characters, a forum's
         QMenu *mnuRecent = nullptr;   // "Последние"
@@ -212,6 +215,9 @@ public:
     static constexpr int ClientHeight = 455;
 
 protected:
+    // A drag on the main view ends when the window loses the pointer: a dialog opens,
+    // the window is hidden, or it is no longer the active one.
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // Only a single local project file (*.pmp) is accepted.
@@ -241,8 +247,13 @@ private:
     QRect commandCells() const;
     // Writes a block edit as one step; the drawing's selection follows its cells.
     void applyBlockEdit(const struct BlockEdit &edit);
-    // A line in the status bar until the next command replaces or clears it.
+    // A line in the status bars until the next command replaces or clears it; a warning
+    // that holds stays beside it.
     void say(const QString &message);
+    // The window's bars around the given area: the menu bar above, below it the status
+    // bar and, while a recovery copy cannot be written, the failure; the window's fixed
+    // size follows.
+    void layBars();
     // After every event: greys the undo and redo items when there is nothing to undo or
     // redo, and after a change of the drawing brings the recovery copy, the text's
     // length and the file's name in the status bar up to date.
@@ -282,6 +293,10 @@ private:
     void canvasMouseDown(Qt::MouseButton button, QPoint cell, Qt::KeyboardModifiers modifiers);
     void canvasMouseMove(QPoint cell, Qt::MouseButtons buttons);
     void canvasMouseUp(Qt::MouseButton button, QPoint cell);
+    // A drag that lost its window's pointer ends (ToolDriver::interruptDrag): the release
+    // that may still come changes nothing. fromCanvas: the canvas's drag, else the main
+    // view's.
+    void dragLost(bool fromCanvas);
     // The main view's 25 x 25 cells outlined on the canvas.
     void showViewFrame();
 
@@ -309,14 +324,15 @@ private:
     void connectHandlers();
 
     // The state, owned for the whole run. The editor holds the drawing and every change
-    // of it since start-up (clean at the drawing last saved or loaded).
+    // of it since start-up (clean at the drawing last saved or loaded); its steps that
+    // moved the selection refer to it, so it goes after them.
+    DrawingSelection selection_;
     DrawingEditor editor_;
     TSmileyPalette Palette;
     SetLibrary sets_;
     CellLooks looks_{sets_};
     class PaletteView *paletteView_ = nullptr;
     class PictureLoader *pictureLoader_ = nullptr; // draws the pictures that take time, on a worker
-    DrawingSelection selection_;
     TConfigRecord ConfigRecord;
     Controls ui_;
     std::unique_ptr<Prompts> prompts_;
@@ -330,6 +346,7 @@ private:
     TextLength textLength_{editor_.grid(), Palette, sets_};
     ExportWarnings warnings_{editor_.grid(), Palette, sets_};
     PartCounter parts_;
+    StatusFields status_; // what both windows' status bars say
     qint64 limit_ = 0;
     int drawingChanges_ = 0;  // every change of the drawing or of a code counts one
     int changesSeen_ = -1;    // what the status and the recovery copy last followed

@@ -33,7 +33,7 @@ void TfrmMain::rebuildRecent()
     for (const QString &name : DrawingSession::recentFiles()) {
         QAction *open = ui_.mnuRecent->addAction(QDir::toNativeSeparators(name));
         connect(open, &QAction::triggered, this, [this, name] {
-            ui_.StatusBar->clearMessage();
+            say(QString());
             if (!QFileInfo::exists(name))
                 DrawingSession::forgetRecent(name);
             openProject(name);
@@ -223,6 +223,12 @@ void TfrmMain::cmdSaveCfgClick()
 void TfrmMain::importPictureClick()
 {
     guard([&] {
+        // The picture lands with its top-left on the selection's: a cell of the drawing.
+        const QPoint topLeft = commandCells().topLeft();
+        if (!inGrid(topLeft)) {
+            say(QStringLiteral("Картинке некуда лечь: клетка (%1, %2) за краем рисунка").arg(topLeft.x()).arg(topLeft.y()));
+            return;
+        }
         const FileDialogOptions options{QStringLiteral("Картинка в смайлики"),
                                         QStringLiteral("Картинки (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;Все файлы (*)"),
                                         QString()};
@@ -234,7 +240,6 @@ void TfrmMain::importPictureClick()
         const std::optional<QImage> picture = PictureLoadDialog::load(*name, this);
         if (!picture)
             return;
-        const QPoint topLeft = commandCells().topLeft();
         PictureImportDialog dialog(*picture, importCandidates(), topLeft, this, Palette.CurrentSmiley());
         const auto post = std::make_shared<const PostSnapshot>(editor_.grid(), Palette, sets_, textLimit());
         dialog.setPostMeasure([post](const std::vector<CellValue> &writes) { return post->sizeWith(writes); });
@@ -278,7 +283,7 @@ bool TfrmMain::hasExportedArea(const QString &otherwise)
 {
     if (!exportedArea(editor_.grid()).isEmpty())
         return true;
-    ui_.StatusBar->showMessage(otherwise);
+    say(otherwise);
     return false;
 }
 

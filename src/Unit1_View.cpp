@@ -143,18 +143,25 @@ void TfrmMain::buildStatusBar()
         made->setObjectName(QLatin1String(name));
         return made;
     };
-    ui_.lblTool = label("lblTool");
-    ui_.lblTool->setText(tools_.currentName());
-    ui_.lblSmiley = label("lblSmiley");
-    ui_.lblSize = label("lblSize");
+    // The fields the canvas's status bar shows too.
+    const auto shared = [this](StatusFields::Field field, const char *name) {
+        return status_.label(field, ui_.StatusBar, QLatin1String(name));
+    };
+    status_.set(StatusFields::Tool, tools_.currentName());
+    ui_.lblTool = shared(StatusFields::Tool, "lblTool");
+    ui_.lblSmiley = shared(StatusFields::Smiley, "lblSmiley");
+    ui_.lblSize = shared(StatusFields::Size, "lblSize");
+    ui_.lblMessage = shared(StatusFields::Message, "lblMessage");
+    ui_.lblWarning = shared(StatusFields::Warning, "lblWarning");
+    ui_.lblFailure = status_.label(StatusFields::Failure, this, QStringLiteral("lblFailure"));
+    connect(&status_, &StatusFields::changed, this, [this](StatusFields::Field field) {
+        if (field == StatusFields::Failure)
+            layBars();
+    });
     ui_.lblCell = label("lblCell");
     ui_.lblCell->setMinimumWidth(48);
     ui_.lblFile = label("lblFile");
     ui_.lblLength = label("lblLength");
-    ui_.lblWarning = label("lblWarning");
-    QPalette red = ui_.lblWarning->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    ui_.lblWarning->setPalette(red);
     ui_.lblLimit = new QLabel(QStringLiteral("Предел:"), ui_.StatusBar);
     ui_.lblLimit->setObjectName(QStringLiteral("lblLimit"));
     ui_.cbLimit = new QComboBox(ui_.StatusBar);
@@ -174,10 +181,18 @@ void TfrmMain::buildStatusBar()
     };
     connect(ui_.cbLimit, &QComboBox::activated, this, limitChosen);
     connect(ui_.cbLimit->lineEdit(), &QLineEdit::editingFinished, this, limitChosen);
-    // The warning on the left, where a message replaces it for a moment; on the right two
-    // rows: the drawing (file, length, limit) and the pointer (smiley, tool, size, cell).
+    // The message and the warning on the left, the warning beside the message; on the
+    // right two rows: the drawing (file, length, limit) and the pointer (smiley, tool,
+    // size, cell).
+    auto *said = new QWidget(ui_.StatusBar);
+    auto *line = new QHBoxLayout(said);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addWidget(ui_.lblMessage);
+    line->addWidget(ui_.lblWarning, 1);
+    ui_.lblMessage->setWordWrap(true);
     ui_.lblWarning->setWordWrap(true);
-    ui_.StatusBar->addWidget(ui_.lblWarning, 1);
+    ui_.StatusBar->addWidget(said, 1);
     auto *panel = new QWidget(ui_.StatusBar);
     auto *rows = new QGridLayout(panel);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -197,6 +212,23 @@ void TfrmMain::buildStatusBar()
     ui_.StatusBar->addPermanentWidget(panel);
     ui_.lblSet = label("lblSet");
     ui_.StatusBar->addPermanentWidget(ui_.lblSet);
+}
+
+void TfrmMain::layBars()
+{
+    const int menu = ui_.MenuBar->sizeHint().height();
+    const int status = ui_.StatusBar->sizeHint().height();
+    ui_.MenuBar->setGeometry(0, 0, ClientWidth, menu);
+    ui_.Client->move(0, menu);
+    ui_.StatusBar->setGeometry(0, menu + ClientHeight, ClientWidth, status);
+    int height = menu + ClientHeight + status;
+    if (!status_.text(StatusFields::Failure).isEmpty()) {
+        constexpr int Margin = 4;
+        const int failure = ui_.lblFailure->heightForWidth(ClientWidth - 2 * Margin);
+        ui_.lblFailure->setGeometry(Margin, height, ClientWidth - 2 * Margin, failure);
+        height += failure + Margin;
+    }
+    setFixedSize(ClientWidth, height);
 }
 
 // Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
@@ -259,10 +291,8 @@ void TfrmMain::showLength()
         ui_.lblLength->setPalette(colours);
         ui_.lblLength->setForegroundRole(over ? QPalette::BrightText : QPalette::WindowText);
     }
+    status_.set(StatusFields::Warning, warnings_.text());
     // The row where the text loses smileys matters more than the one past the limit.
-    const QString warning = warnings_.text();
-    ui_.lblWarning->setText(warning);
-    ui_.lblWarning->setToolTip(warning);
     const int marked = warnings_.cutsDrawing() ? warnings_.stopRow() : over ? textLength_.firstRowOver(limit_) : -1;
     view_->markRow(marked);
     if (canvas_)
@@ -341,15 +371,14 @@ void TfrmMain::showSelection()
 void TfrmMain::showCurrentSmiley()
 {
     const QString text = paletteView_->describe(Palette.CurrentSmiley());
-    ui_.lblSmiley->setText(ui_.lblSmiley->fontMetrics().elidedText(text, Qt::ElideRight, 120));
-    ui_.lblSmiley->setToolTip(text);
+    status_.set(StatusFields::Smiley, ui_.lblSmiley->fontMetrics().elidedText(text, Qt::ElideRight, 120), text);
 }
 
 // The windows beside this one: the overview of the whole drawing (a click moves the
 // view there) and the post as a forum shows it.
 void TfrmMain::buildSideWindows()
 {
-    sideWindows_ = new SideWindows([this] { return frameGeometry().topRight() + QPoint(8, 0); }, this);
+    sideWindows_ = new SideWindows([this] { return frameGeometry().topRight() + QPoint(SideWindows::Gap + 1, 0); }, this);
     sideWindows_->add(QStringLiteral("overview"), ui_.actOverview, [this] {
         auto *window = new QWidget(this, Qt::Tool);
         window->setObjectName(QStringLiteral("frmOverview"));

@@ -130,12 +130,13 @@ UnsavedAnswer DialogPrompts::askSaveChanges(QWidget *parent)
                                  QStringLiteral("Не сохранять"), QStringLiteral("Отмена"))];
 }
 
-RecoveryAnswer DialogPrompts::askRecover(QWidget *parent, const QString &when)
+RecoveryAnswer DialogPrompts::askRecover(QWidget *parent, const QString &drawing, const QString &when)
 {
     static constexpr RecoveryAnswer answers[] = {RecoveryAnswer::Restore, RecoveryAnswer::Delete,
                                                  RecoveryAnswer::Later};
+    const QString named = QStringLiteral("«%1»").arg(drawing) + (when.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(when));
     return answers[askOneOfThree(parent, QMessageBox::Question, "recoverQuestion",
-                                 QStringLiteral("Восстановить несохранённый рисунок (%1)?").arg(when),
+                                 QStringLiteral("Восстановить несохранённый рисунок %1?").arg(named),
                                  QStringLiteral("Восстановить"), QStringLiteral("Удалить"), QStringLiteral("Позже"))];
 }
 

@@ -52,15 +52,18 @@ public:
     // A named project replaces the drawing (the command line, a dropped file, a recent
     // file): over an unsaved drawing the close's question first.
     bool open(const QString &name);
-    // Over an unsaved drawing asks whether to save it first; true when it may go.
+    // Over an unsaved drawing, or while a restored drawing is a redo away, asks whether
+    // to save first; true when it may go.
     bool mayDiscard();
 
-    // Offers each drawing left unsaved by a run that ended. A restored drawing keeps the
-    // file it had; once one is restored, the others wait for the next start, so that
-    // none replaces another restored drawing.
+    // Offers each drawing left unsaved by a run that ended, by its file's name (or "Без
+    // имени") and its time ("13.12.2026 18:16"). A restored drawing keeps the file it
+    // had; once one is restored, the others wait for the next start, so that none
+    // replaces another restored drawing.
     void offerRecovery();
     // After changes of the drawing or of its file: the recovery copy follows (kept while
-    // unsaved, removed once saved).
+    // unsaved, removed once saved). A restored drawing that was undone stays in its copy
+    // while redo can bring it back.
     void followChanges();
     // The close was answered: the copy goes.
     void closed();

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QMetaObject>
 
+#include <utility>
+
 DrawingRecovery::DrawingRecovery(std::chrono::milliseconds delay, QObject *parent) : QObject(parent)
 {
     copyPath_ = keeper_.path();
@@ -71,8 +73,11 @@ void DrawingRecovery::writePending()
         try {
             keeper_.write(copy, [&names](const QString &id) { return names.value(id); });
             lastWriteDone_ = true;
+            if (std::exchange(failing_, false))
+                emit writesWork();
         } catch (const FileError &e) {
             lastWriteDone_ = false;
+            failing_ = true;
             emit writeFailed(e.text());
         }
     });

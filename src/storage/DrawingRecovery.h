@@ -48,6 +48,8 @@ signals:
     // system's reason. Emitted on the worker thread, so it reaches receivers on the GUI
     // thread queued.
     void writeFailed(const QString &text);
+    // A write worked after one that failed. Emitted on the worker thread too.
+    void writesWork();
 
 private:
     void writePending();
@@ -63,4 +65,5 @@ private:
     QString copyPath_;
     QHash<QString, QString> setNames_;
     bool lastWriteDone_ = true; // set on thread_, read after waiting for it
+    bool failing_ = false;      // the last write failed; on thread_ only
 };

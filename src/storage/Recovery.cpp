@@ -103,6 +103,21 @@ void settleTemporary(int dirFd, const QByteArray &dirName, const QByteArray &nam
         ::unlinkat(dirFd, name.constData(), 0);
 }
 
+// The names in the folder open as dirFd, listed through the system, since QDir leaves
+// out names that are not UTF-8.
+QList<QByteArray> namesIn(int dirFd)
+{
+    QList<QByteArray> names;
+    if (DIR *listing = ::fdopendir(::dup(dirFd))) {
+        // A duplicate shares the folder's reading position: from the start each time.
+        ::rewinddir(listing);
+        while (const dirent *entry = ::readdir(listing))
+            names << QByteArray(entry->d_name);
+        ::closedir(listing);
+    }
+    return names;
+}
+
 // Moves the file at name aside to the first free "<name>.damaged[-N]"; its new name, or
 // nothing when it could not be moved.
 QByteArray keepAside(const QByteArray &name)
@@ -151,9 +166,11 @@ std::optional<Copy> decode(QByteArrayView bytes)
     if (nameBytes > MaxNameBytes || bytes.size() < HeaderBytes + qsizetype(nameBytes) + ProjectFile::FileBytes)
         return std::nullopt;
     Copy copy;
-    copy.time = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
-    if (!copy.time.isValid())
-        return std::nullopt;
+    // A time no copy can have (before 1970 or past the year 9999) is unknown; the cells
+    // are what matters.
+    constexpr qint64 LastTime = 253402300799999; // 9999-12-31 23:59:59.999 UTC
+    if (msecs >= 0 && msecs <= LastTime)
+        copy.time = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
     copy.sourceName = LocalName::decode(bytes.sliced(HeaderBytes, nameBytes));
     const ProjectFile::ProjectRead cells = ProjectFile::decodeProjectFile(bytes.sliced(HeaderBytes + nameBytes));
     if (cells.tableDamaged)
@@ -176,16 +193,16 @@ QStringList orphaned()
     PosixFile::Descriptor dirFd(-1);
     if (openFolder(dirFd, false) != 0)
         return {};
-    // Listed through the system, since QDir leaves out names that are not UTF-8.
-    QList<QByteArray> names;
-    if (DIR *listing = ::fdopendir(::dup(dirFd.get()))) {
-        while (const dirent *entry = ::readdir(listing))
-            names << QByteArray(entry->d_name);
-        ::closedir(listing);
-    }
+    QList<QByteArray> names = namesIn(dirFd.get());
+    bool settled = false;
     for (const QByteArray &name : names)
-        if (const QByteArray copy = copyOfTemporary(name); !copy.isEmpty())
+        if (const QByteArray copy = copyOfTemporary(name); !copy.isEmpty()) {
             settleTemporary(dirFd.get(), dirName, name, copy);
+            settled = true;
+        }
+    // A temporary file that became its copy is offered now, not only at the next start.
+    if (settled)
+        names = namesIn(dirFd.get());
 
     QList<std::pair<qint64, QString>> found;
     for (const QByteArray &name : names) {

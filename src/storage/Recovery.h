@@ -24,7 +24,7 @@ namespace Recovery {
 struct Copy {
     TProjectGrid::Cells cells{};
     QString sourceName; // the file the drawing came from or was last saved to; empty for none
-    QDateTime time;     // when the drawing looked like this (UTC, to the millisecond)
+    QDateTime time;     // when the drawing looked like this (UTC, to the millisecond); invalid when unknown
 };
 
 // The layout of a copy file: the 8 bytes "PMRCOPY1", the time as 64-bit little-endian
@@ -36,7 +36,8 @@ constexpr qsizetype MagicBytes = 8;
 constexpr qsizetype MaxNameBytes = 4096;
 // names: the sets' names for the item table of a drawing with items beyond the sixteen.
 QByteArray encode(const Copy &copy, const ProjectFile::SetNames &names = {});
-// The copy bytes hold, or nothing when they are not exactly one copy.
+// The copy bytes hold, or nothing when they are not exactly one copy. A time before 1970
+// or past the year 9999 is read as unknown.
 std::optional<Copy> decode(QByteArrayView bytes);
 
 // $XDG_STATE_HOME/pelmora/recovery, with ~/.local/state for an unset or relative

@@ -75,7 +75,17 @@ PartCounter::Part PartCounter::next(const TProjectGrid &grid, const PostCodes &c
     const QStringList parts = postParts(grid, codes, limit);
     if (parts.isEmpty())
         return {};
-    const int part = next_ % int(parts.size());
+    const int count = int(parts.size());
+    const bool again = next_ >= count;
+    const int part = next_ % count;
     next_ = part + 1;
-    return {parts[part], LengthTexts::part(part + 1, int(parts.size()))};
+    const QByteArray &text = parts[part];
+    if (count == 1)
+        return {text, QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), LengthTexts::Characters)};
+    QString message = LengthTexts::part(part + 1, count, text.size());
+    if (again)
+        message += QStringLiteral(" (снова с начала)");
+    if (part + 1 == count)
+        message += QStringLiteral(". ") + LengthTexts::allParts(count);
+    return {text, message};
 }

@@ -42,12 +42,15 @@ std::optional<PastedCells> pasteOf(const QMimeData *data, const PasteCodes &code
 
 // "Копировать часть": each use takes the next part of the text within the limit, round
 // and round; any change of the drawing, the codes or the limit starts again at part 1.
+// Each says what it copied: "Часть 2 из 15: 3 721 знак"; the last adds "Скопированы все
+// части (15)", the one after it "(снова с начала)"; a text of one part is "Скопировано:
+// 812 знаков".
 class PartCounter {
 public:
     void restart() { next_ = 0; }
     struct Part {
         QString text;
-        QString message; // "Часть 2 из 3"
+        QString message; // "Часть 2 из 15: 3 721 знак"
     };
     // The next part, or an empty text with no message when the text is empty.
     Part next(const TProjectGrid &grid, const PostCodes &codes, qint64 limit);
