@@ -79,7 +79,7 @@ PartCounter::Part PartCounter::next(const TProjectGrid &grid, const PostCodes &c
     const bool again = next_ >= count;
     const int part = next_ % count;
     next_ = part + 1;
-    const QByteArray &text = parts[part];
+    const QString &text = parts[part];
     if (count == 1)
         return {text, QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), LengthTexts::Characters)};
     QString message = LengthTexts::part(part + 1, count, text.size());
