@@ -41,9 +41,14 @@ public:
     std::optional<QString> smileyCode(QWidget *, const QString &) override { return {}; }
     void showError(QWidget *, const QString &) override {}
     UnsavedAnswer askSaveChanges(QWidget *) override { return UnsavedAnswer::Cancel; }
-    RecoveryAnswer askRecover(QWidget *, const QString &) override { return RecoveryAnswer::Later; }
+    RecoveryAnswer askRecover(QWidget *, const QString &, const QString &) override
+    {
+        return RecoveryAnswer::Later;
+    }
     std::optional<int> pictureScale(QWidget *) override { return {}; }
     ConfigBusyAnswer askConfigBusy(QWidget *, const QString &) override { return ConfigBusyAnswer::Skip; }
+    void showNotice(QWidget *, const QString &) override {}
+    bool confirm(QWidget *, const QString &, const QString &) override { return false; }
 };
 
 // The shown window with every grid cell a smiley, scrolled into the middle of the grid.

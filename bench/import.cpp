@@ -3,20 +3,28 @@
 // dithering at most half of it, by picture at most twice), a conversion with auto
 // contrast against without (at most a tenth more), a preview update of 40 x 40 cells against the
 // reference tick (at most ten), and the dialog's request for a preview of the photo
-// against the tick (at most one: the work is the worker's); a preview at a new size and
-// the dialog's construction show their share of the tick without a budget.
+// against the tick (at most one: the work is the worker's), a conversion among 1,870
+// candidates against the sixteen (by colour at most three times, by picture five), and
+// the GUI thread's time
+// and longest stall while "Подбор: авто" runs at 100 cells against an idle loop's (at
+// most twice each); a preview at a new size and the dialog's construction show their
+// share of the tick without a budget.
 #include "FullView.h"
 #include "Photo.h"
+#include "StallMeter.h"
 #include "import/ImportPreview.h"
+#include "support/ManyCandidates.h"
 #include "ui/PictureImportDialog.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QImageReader>
+#include <QSpinBox>
 #include <QPainter>
 #include <QTimer>
 
+#include <ctime>
 #include <random>
 
 namespace {
@@ -41,7 +49,7 @@ const QByteArray &jpeg()
 
 const SmileyLooks &looks()
 {
-    static const SmileyLooks built(cellPictures(view().in.palette()));
+    static const SmileyLooks built(paletteCandidates(view().in.palette()));
     return built;
 }
 
@@ -150,7 +158,7 @@ void PreviewRequestAgainstReferenceTick(benchmark::State &state)
     const QImage &photo = decoded();
     const TSmileyPalette palette;
     std::unique_ptr<PictureImportDialog> dialog;
-    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(photo, palette, QPoint()); }));
+    made.add(secondsOf([&] { dialog = std::make_unique<PictureImportDialog>(photo, paletteCandidates(palette), QPoint()); }));
     awaitPreview(*dialog);
     auto *dithering = dialog->findChild<QCheckBox *>(QStringLiteral("dithering"));
     for (auto _ : state) {
@@ -166,6 +174,104 @@ void PreviewRequestAgainstReferenceTick(benchmark::State &state)
 }
 BENCHMARK(PreviewRequestAgainstReferenceTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The processor time the calling thread has used, in seconds: what it did itself,
+// however long the scheduler kept it waiting.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// "Подбор: авто" at 100 x 75 cells for the photo, started by a change of the dialog's
+// width, side by side with an idle event loop for as long: the GUI thread's processor
+// time from the change until the choice is shown (the request, the result shown, the
+// loop between) against the idle loop's (at most twice: the choice runs on the
+// worker), and, in a second run, its longest stall against the idle loop's (at most
+// twice). Both also show against the reference tick, unjudged: the window's own idle
+// loop takes more of the GUI thread than two ticks over the time a choice takes.
+void AutoChoiceAgainstReferenceTickAndIdle(benchmark::State &state)
+{
+    const QImage &photo = decoded();
+    const TSmileyPalette palette;
+    PictureImportDialog dialog(photo, paletteCandidates(palette), QPoint());
+    awaitPreview(dialog);
+    auto *width = dialog.findChild<QSpinBox *>(QStringLiteral("width"));
+    Budget::Times own, idleOwn, stall, idle, reference, whole;
+    for (auto _ : state) {
+        const double before = threadSeconds();
+        width->setValue(width->value() == GridSize ? GridSize - 1 : GridSize);
+        awaitPreview(dialog);
+        own.add(threadSeconds() - before);
+        StallMeter meter;
+        meter.start();
+        const auto start = Clock::now();
+        width->setValue(width->value() == GridSize ? GridSize - 1 : GridSize);
+        awaitPreview(dialog);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        whole.add(seconds);
+        stall.add(meter.longest());
+        idle.add(idleStall(seconds));
+        {
+            const double idleBefore = threadSeconds();
+            QEventLoop loop;
+            QTimer::singleShot(int(seconds * 1e3) + 1, &loop, &QEventLoop::quit);
+            loop.exec();
+            idleOwn.add(threadSeconds() - idleBefore);
+        }
+        reference.add(view().reference());
+        FullView::settle();
+        state.SetIterationTime(own.least());
+    }
+    state.counters["choice_ms"] = 1e3 * whole.least();
+    state.counters["reference_ms"] = 1e3 * reference.least();
+    state.counters["stall/reference"] = stall.least() / reference.least();
+    state.counters["gui_thread/reference"] = own.least() / reference.least();
+    Budget::check(state, "auto_gui_thread/idle_gui_thread", own.least(), idleOwn.least(), 2);
+    Budget::check(state, "auto_stall/idle_stall", stall.least(), idle.least(), 2);
+}
+BENCHMARK(AutoChoiceAgainstReferenceTickAndIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// A conversion of the photo to 100 x 75 cells among 1,870 made candidates (varied
+// colours and shapes on a clear ground, as the emoji) against the same among the
+// sixteen, each timed once per iteration in turns: by colour at most three times, by
+// picture at most five, with dithering and auto contrast as the choice would have them.
+void manyAgainstSixteen(benchmark::State &state, Matching matching, const char *budget, double limit)
+{
+    static const SmileyLooks many(manyCandidates(1870));
+    ImportSettings settings;
+    settings.cells = {GridSize, GridSize * 3 / 4};
+    settings.matching = matching;
+    settings.autoContrast = true;
+    settings.dithering = true;
+    const QImage &photo = decoded();
+    Budget::Times sixteen, manyTimes;
+    for (auto _ : state) {
+        for (const bool ofMany : {state.iterations() % 2 == 0, state.iterations() % 2 != 0}) {
+            const double once = secondsOf([&] {
+                const CellArray cells = pictureToCells(photo, ofMany ? many : looks(), settings);
+                benchmark::DoNotOptimize(cells.cells.data());
+            });
+            (ofMany ? manyTimes : sixteen).add(once);
+            if (ofMany)
+                state.SetIterationTime(once);
+        }
+    }
+    Budget::check(state, budget, manyTimes.least(), sixteen.least(), limit);
+}
+
+void ManyCandidatesByColourAgainstSixteen(benchmark::State &state)
+{
+    manyAgainstSixteen(state, Matching::ByColour, "many_by_colour/sixteen", 3);
+}
+BENCHMARK(ManyCandidatesByColourAgainstSixteen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void ManyCandidatesByPictureAgainstSixteen(benchmark::State &state)
+{
+    manyAgainstSixteen(state, Matching::ByPicture, "many_by_picture/sixteen", 5);
+}
+BENCHMARK(ManyCandidatesByPictureAgainstSixteen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
 // A change of matching, dithering or the smileys allowed while the size stays: the
 // update the dialog runs as a setting is clicked.
 void PreviewAgainstReferenceTick(benchmark::State &state)
@@ -179,7 +285,8 @@ void PreviewAgainstReferenceTick(benchmark::State &state)
     double reference = 0;
     for (auto _ : state) {
         settings.dithering = !settings.dithering;
-        settings.allowed[state.iterations() % SmileyCount] ^= true;
+        const SmileyIndex flipped = SmileyIndex(state.iterations() % SmileyCount);
+        settings.allowed.set(flipped, !settings.allowed(flipped));
         const double once = secondsOf([&] {
             const std::optional<ImportPreview> preview = previewImport(source, looks(), settings, prepared);
             benchmark::DoNotOptimize(preview->picture.constBits());

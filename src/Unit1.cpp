@@ -6,8 +6,11 @@
 #include "platform/PictureButton.h"
 #include "platform/ShutdownSignals.h"
 #include "text/AnsiText.h"
+#include "text/ClassicSet.h"
 #include "ui/CodesDialog.h"
 #include "view/GridView.h"
+#include "view/PaletteView.h"
+#include "view/PictureLoader.h"
 #include "view/SideWindows.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,7 @@
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -100,6 +104,11 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     ui_.Timer->setInterval(10);
     connect(ui_.Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
 
+    sets_.put(classicSet(Palette));
+    pictureLoader_ = new PictureLoader(sets_, this);
+    looks_.setRequest([this](const std::shared_ptr<const SmileySet> &set, int index) {
+        return pictureLoader_->fetch(set, index);
+    });
     buildGridView();
     buildPalette();
     buildProjectGroups();
@@ -110,12 +119,7 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     connectHandlers();
     addGridKeys(ui_.StringGrid, [this] { applyToolClick(); });
 
-    const int menu = ui_.MenuBar->sizeHint().height();
-    const int status = ui_.StatusBar->sizeHint().height();
-    ui_.MenuBar->setGeometry(0, 0, ClientWidth, menu);
-    ui_.Client->move(0, menu);
-    ui_.StatusBar->setGeometry(0, menu + ClientHeight, ClientWidth, status);
-    setFixedSize(ClientWidth, menu + ClientHeight + status);
+    layBars();
 
     setTabOrder(ui_.StringGrid, ui_.sbVer);
     setTabOrder(ui_.sbVer, ui_.sbHor);
@@ -127,19 +131,33 @@ TfrmMain::TfrmMain(std::unique_ptr<Prompts> prompts, QWidget *parent)
     ui_.StringGrid->setFocus();
 
     Palette.addListener(this);
+    sets_.addListener(this);
     selection_.addListener(this);
     editor_.addListener(this);
     editor_.addListener(&textLength_);
     Palette.addListener(&textLength_);
     editor_.addListener(&warnings_);
     Palette.addListener(&warnings_);
+    sets_.addListener(&textLength_);
+    sets_.addListener(&warnings_);
     FormCreate();
+    loadSets();
     textLength_.everythingChanged();
     warnings_.everythingChanged();
     setTextLimit(QSettings().value(QStringLiteral("textLimit"), 0).toLongLong());
     followChanges();
-    connect(&session_.recovery(), &DrawingRecovery::writeFailed, this, &TfrmMain::say);
+    // The only sign that no copies are made: kept in view, whole, until a write works.
+    connect(&session_.recovery(), &DrawingRecovery::writeFailed, this,
+            [this](const QString &text) { status_.set(StatusFields::Failure, text); });
+    connect(&session_.recovery(), &DrawingRecovery::writesWork, this,
+            [this] { status_.set(StatusFields::Failure, QString()); });
     connect(&session_, &DrawingSession::message, this, &TfrmMain::say);
+    connect(&session_, &DrawingSession::itemsRead, this, [this](const ItemTable &table, bool damaged) {
+        if (damaged)
+            prompts_->showNotice(this, QStringLiteral("Таблица смайликов других наборов в файле повреждена: "
+                                                      "такие клетки сохранятся как есть, но не покажутся."));
+        reportMissingItems(table);
+    });
     // A save or a load is followed like a change: the status bar and the recovery copy.
     connect(&session_, &DrawingSession::fileChanged, this, [this] { ++drawingChanges_; });
     // A logout, a shutdown or Ctrl+C in the terminal end the run as a close that
@@ -169,6 +187,10 @@ TfrmMain::~TfrmMain()
     if (followPending_)
         followChanges();
     sideWindows_->destroyAll();
+    // They listen to the sets, which go before Qt deletes the window's children.
+    delete paletteView_;
+    looks_.setRequest({});
+    delete pictureLoader_;
 }
 
 QFont TfrmMain::defaultFont()
@@ -188,24 +210,18 @@ void TfrmMain::buildGridView()
     ui_.txtBuf->hide();
     view_ = std::make_unique<GridView>(*ui_.StringGrid, *ui_.sbHor, *ui_.sbVer, *ui_.Timer,
                                        editor_.unrecordedGrid(), Palette);
+    view_->showItems(sets_, looks_);
 }
 
 void TfrmMain::buildPalette()
 {
     ui_.GroupBox1 = group(ui_.Client, "GroupBox1", {464, 56, 169, 177}, QStringLiteral("Смайлики"));
-    for (int i = 0; i < SmileyCount; ++i) {
-        const QByteArray name = "img" + QByteArray::number(i + 1);
-        ui_.img[i] = place<PictureButton>(ui_.GroupBox1, name.constData(), {13 + 40 * (i % 4), 21 + 32 * (i / 4), 20, 20});
-        ui_.img[i]->setHandCursor(true);
-        showSlot(i);
-    }
-    ui_.Zero = place<PictureButton>(ui_.GroupBox1, "Zero", {13, 149, 20, 20});
-    ui_.Zero->setPicture(TSmileyPalette::eraserPicture(), false);
-    ui_.Zero->setHandCursor(true);
-    ui_.Zero->setToolTip(QStringLiteral("Очистить"));
-    ui_.Label1 = label(ui_.GroupBox1, "Label1", {80, 152}, QStringLiteral("Текущий:"));
-    ui_.Cur = place<PictureButton>(ui_.GroupBox1, "Cur", {133, 149, 20, 20});
-    ui_.Cur->setPicture(TSmileyPalette::eraserPicture(), false);
+    paletteView_ = new PaletteView(*ui_.GroupBox1, Palette, sets_, looks_, pictureLoader_);
+    for (int i = 0; i < SmileyCount; ++i)
+        ui_.img[i] = paletteView_->image(i);
+    ui_.Zero = paletteView_->zero();
+    ui_.Label1 = paletteView_->currentLabel();
+    ui_.Cur = paletteView_->current();
 }
 
 void TfrmMain::buildProjectGroups()
@@ -248,11 +264,9 @@ void TfrmMain::buildInfo()
 
 void TfrmMain::connectHandlers()
 {
-    for (int i = 0; i < SmileyCount; ++i) {
-        connect(ui_.img[i], &PictureButton::clicked, this, [this, i] { imgClick(i); });
-        connect(ui_.img[i], &PictureButton::doubleClicked, this, [this, i] { imgDblClick(i); });
-    }
-    connect(ui_.Zero, &PictureButton::clicked, this, &TfrmMain::ZeroClick);
+    connect(paletteView_, &PaletteView::clicked, this, &TfrmMain::imgClick);
+    connect(paletteView_, &PaletteView::doubleClicked, this, &TfrmMain::imgDblClick);
+    connect(paletteView_, &PaletteView::zeroClicked, this, &TfrmMain::ZeroClick);
     connect(ui_.Image1, &PictureButton::clicked, this, &TfrmMain::Image1Click);
     connect(ui_.StringGrid, &CellGrid::mousePressed, this, &TfrmMain::StringGridMouseDown);
     connect(ui_.StringGrid, &CellGrid::pointerMoved, this, &TfrmMain::StringGridMouseMove);
@@ -279,7 +293,7 @@ void TfrmMain::paintEvent(QPaintEvent *)
 
 void TfrmMain::imgClick(int i)
 {
-    guard([&] { SelectSmiley(i); });
+    guard([&] { SelectSmiley(paletteView_->valueOf(i)); });
 }
 
 void TfrmMain::imgDblClick(int i)
@@ -295,7 +309,7 @@ void TfrmMain::ZeroClick()
 void TfrmMain::SelectSmiley(SmileyIndex i)
 {
     Palette.SelectSmiley(i);
-    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
+    paletteView_->showCurrent();
 }
 
 void TfrmMain::codesClick()
@@ -308,27 +322,15 @@ void TfrmMain::codesClick()
 
 void TfrmMain::EditCode(int i)
 {
+    if (sets_.currentId() != ClassicSetId) {
+        editItemCode(i);
+        return;
+    }
     const std::optional<QString> answer = prompts_->smileyCode(this, AnsiText::toUnicode(Palette.Code(i)));
     // The prompt accepts nothing else; a code must reach the file unaltered or not at all.
-    if (!answer || !AnsiText::isRepresentable(*answer) || answer->size() > MaxCodeLength)
+    if (!answer || !AnsiText::isCodeText(*answer) || answer->size() > MaxCodeLength)
         return;
     Palette.SetCode(i, AnsiText::fromUnicode(*answer));
-}
-
-// A code is shown exactly as typed: one that happens to look like markup, such as a
-// forum's "<b>", must not be rendered as markup by the tooltip.
-static QString codeToolTip(const QString &code)
-{
-    return Qt::mightBeRichText(code) ? Qt::convertFromPlainText(code, Qt::WhiteSpacePre) : code;
-}
-
-void TfrmMain::showSlot(int i)
-{
-    ui_.img[i]->setPicture(Palette.Picture(i), true);
-    const QString code = AnsiText::toUnicode(Palette.Code(i));
-    ui_.img[i]->setToolTip(codeToolTip(code));
-    // Assistive technology reads the tooltip's markup as text; it gets the code itself.
-    ui_.img[i]->setAccessibleDescription(code);
 }
 
 void TfrmMain::aboutClick()

@@ -5,7 +5,9 @@
 
 #include "edit/DrawingEditor.h"
 #include "edit/DrawingSelection.h"
+#include "model/CellLooks.h"
 #include "model/ModelListener.h"
+#include "model/SetLibrary.h"
 #include "model/SmileyPalette.h"
 #include "platform/Prompts.h"
 #include "session/DrawingSession.h"
@@ -15,6 +17,7 @@
 #include "text/TextLength.h"
 #include "tools/ToolDriver.h"
 #include "ui/KeysTable.h"
+#include "view/StatusFields.h"
 
 #include <QFont>
 #include <QWidget>
@@ -57,11 +60,16 @@ public:
         QStatusBar *StatusBar = nullptr;
         QLabel *lblTool = nullptr;   // the current tool, in the status bar
         QLabel *lblSmiley = nullptr; // the current smiley's number and code
-        QLabel *lblSize = nullptr;   // the size of the shape or selection being dragged
+        QLabel *lblSize = nullptr;   // the size of the shape being dragged, or a move's way
+        QLabel *lblMessage = nullptr; // what the last command did, until the next one
         QLabel *lblCell = nullptr;   // the grid cell under the pointer
         QLabel *lblFile = nullptr;   // the current file, "*" while the drawing is unsaved
         QLabel *lblLength = nullptr; // "Текст: N знаков", and how far past the limit
         QLabel *lblWarning = nullptr; // where the text loses the drawing
+        QLabel *lblSet = nullptr;     // "Набор: <name>"
+        QMenu *mnuSets = nullptr;     // "Набор"
+        QAction *actSetWindow = nullptr; // "Окно набора"
+        QLabel *lblFailure = nullptr; // below the status bar: the recovery copy's write failed
         QLabel *lblLimit = nullptr;   // "Предел:"
         QComboBox *cbLimit = nullptr; // the text's limit: none, a number of characters, a forum's
         QMenu *mnuRecent = nullptr;   // "Последние"
@@ -161,6 +169,19 @@ public:
     void copyPictureClick();
     // "Копировать часть": the next part of the text within the limit.
     void copyPartClick();
+    // "Набор": a set made current; "Импорт набора…" (a pack copied into the user's
+    // folder, then current); "Удалить набор…" (an imported one, after asking).
+    void setClick(const QString &id);
+    void importSetClick();
+    void removeSetClick();
+
+    // The sets this run knows, the current one among them.
+    SetLibrary &sets() { return sets_; }
+    // What each cell writes now, and what a paste reads: the current set's rules.
+    PostCodes postCodes() const { return PostCodes(Palette, sets_); }
+    PasteCodes pasteCodes() const;
+    // The smileys a picture may turn into: the current set's.
+    std::vector<struct ImportCandidate> importCandidates() const;
 
     // A run started from the desktop: dialogs start in the documents folder.
     void setDesktopStart(bool desktop) { session_.setDesktopStart(desktop); }
@@ -191,13 +212,18 @@ public:
     // The makers' web address that the logo opens.
     static const char *const MakersAddress;
 
-    // The last smile source built by an export (Windows-1251 bytes).
+    // The last smile source built by an export: Windows-1251 bytes when every code fits
+    // that code page, else UTF-8; and the same as Unicode text.
     const QByteArray &smileSource() const { return smileSource_; }
+    const QString &postText() const { return postText_; }
     // The height of the given layout's area: the window is this plus its menu and status bars.
     static constexpr int ClientWidth = 643;
     static constexpr int ClientHeight = 455;
 
 protected:
+    // A drag on the main view ends when the window loses the pointer: a dialog opens,
+    // the window is hidden, or it is no longer the active one.
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // Only a single local project file (*.pmp) is accepted.
@@ -209,8 +235,8 @@ private:
 
     void SelectSmiley(SmileyIndex i);
     void EditCode(int i);
-    // Shows slot i's picture and code in its palette image.
-    void showSlot(int i);
+    // The double click on a slot of a set other than "Классический": its item's first code.
+    void editItemCode(int slot);
     // The current smiley framed in the palette, and its number and code in the status bar.
     void showCurrentSmiley();
 
@@ -227,8 +253,13 @@ private:
     QRect commandCells() const;
     // Writes a block edit as one step; the drawing's selection follows its cells.
     void applyBlockEdit(const struct BlockEdit &edit);
-    // A line in the status bar until the next command replaces or clears it.
+    // A line in the status bars until the next command replaces or clears it; a warning
+    // that holds stays beside it.
     void say(const QString &message);
+    // The window's bars around the given area: the menu bar above, below it the status
+    // bar and, while a recovery copy cannot be written, the failure; the window's fixed
+    // size follows.
+    void layBars();
     // After every event: greys the undo and redo items when there is nothing to undo or
     // redo, and after a change of the drawing brings the recovery copy, the text's
     // length and the file's name in the status bar up to date.
@@ -241,7 +272,24 @@ private:
     // Whether the exported rows hold anything to draw; otherwise says so in the status bar.
     bool hasExportedArea(const QString &otherwise);
     void buildMenus();
+    void buildSetMenu(class QMenuBar *bar);
     void buildStatusBar();
+    // The sets at start: the sixteen, the built-in ones this machine can show, the
+    // imported ones, and the current one as last chosen.
+    void loadSets();
+    // "Классический" follows the palette's codes and pictures and its remembered fill.
+    void refreshClassicSet();
+    void rebuildSetMenu();
+    // "Окно набора", a side window.
+    void addSetWindow();
+    // A set changed in the set window (a pinned slot, the fill) takes its place and is kept.
+    void storeSet(const std::shared_ptr<SmileySet> &set);
+    // Where a set's changes are kept: an imported set's folder, the settings for the others.
+    void storeSetChanges(const SmileySet &set);
+    void applyStoredChanges(SmileySet &set) const;
+    void showSet();
+    // After a load: a message naming each set whose items this machine lacks.
+    void reportMissingItems(const ItemTable &table);
     // The keys of a view of the drawing while it has the focus: Space (space), "[", "]"
     // and the digits.
     void addGridKeys(QWidget *grid, const std::function<void()> &space);
@@ -251,6 +299,10 @@ private:
     void canvasMouseDown(Qt::MouseButton button, QPoint cell, Qt::KeyboardModifiers modifiers);
     void canvasMouseMove(QPoint cell, Qt::MouseButtons buttons);
     void canvasMouseUp(Qt::MouseButton button, QPoint cell);
+    // A drag that lost its window's pointer ends (ToolDriver::interruptDrag): the release
+    // that may still come changes nothing. fromCanvas: the canvas's drag, else the main
+    // view's.
+    void dragLost(bool fromCanvas);
     // The main view's 25 x 25 cells outlined on the canvas.
     void showViewFrame();
 
@@ -260,6 +312,8 @@ private:
     void cellsChanged(const CellsChange &change) override;
     void cellsReplaced() override;
     void currentSmileyChanged(int i) override;
+    void setsChanged() override;
+    void currentSetChanged() override;
     void selectionChanged(QRect before, QRect now) override;
     // The drawing's selection shown on the grid control, in its view cells.
     void showSelection();
@@ -276,10 +330,15 @@ private:
     void connectHandlers();
 
     // The state, owned for the whole run. The editor holds the drawing and every change
-    // of it since start-up (clean at the drawing last saved or loaded).
+    // of it since start-up (clean at the drawing last saved or loaded); its steps that
+    // moved the selection refer to it, so it goes after them.
+    DrawingSelection selection_;
     DrawingEditor editor_;
     TSmileyPalette Palette;
-    DrawingSelection selection_;
+    SetLibrary sets_;
+    CellLooks looks_{sets_};
+    class PaletteView *paletteView_ = nullptr;
+    class PictureLoader *pictureLoader_ = nullptr; // draws the pictures that take time, on a worker
     TConfigRecord ConfigRecord;
     Controls ui_;
     std::unique_ptr<Prompts> prompts_;
@@ -290,9 +349,10 @@ private:
 
     // After the model it listens to, so it goes first.
     std::unique_ptr<GridView> view_;
-    TextLength textLength_{editor_.grid(), Palette};
-    ExportWarnings warnings_{editor_.grid(), Palette};
+    TextLength textLength_{editor_.grid(), Palette, sets_};
+    ExportWarnings warnings_{editor_.grid(), Palette, sets_};
     PartCounter parts_;
+    StatusFields status_; // what both windows' status bars say
     qint64 limit_ = 0;
     int drawingChanges_ = 0;  // every change of the drawing or of a code counts one
     int changesSeen_ = -1;    // what the status and the recovery copy last followed
@@ -304,5 +364,7 @@ private:
     QPoint canvasPointer_;        // the canvas cell last under the pointer
     bool dragFromCanvas_ = false; // the drag under way began on the canvas
     QByteArray smileSource_;
+    QString postText_;
+    QString emojiProblem_; // why "Эмодзи" cannot be had here, its menu item's tooltip
     ConfigStore configStore_; // what the configuration load got to, for the save at close
 };

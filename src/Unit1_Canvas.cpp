@@ -16,10 +16,13 @@ CanvasWindow *TfrmMain::buildCanvas()
 {
     canvas_ = new CanvasWindow(editor_.unrecordedGrid(), Palette, this);
     canvas_->restoreSettings();
+    canvas_->showStatus(status_);
     CanvasView &view = canvas_->view();
+    view.showItems(sets_, looks_);
     connect(&view, &CanvasView::mousePressed, this, &TfrmMain::canvasMouseDown);
     connect(&view, &CanvasView::pointerMoved, this, &TfrmMain::canvasMouseMove);
     connect(&view, &CanvasView::mouseReleased, this, &TfrmMain::canvasMouseUp);
+    connect(&view, &CanvasView::dragEnded, this, [this] { dragLost(true); });
     // Every command of the menu and Escape work while the canvas is the active window.
     for (QAction *menu : ui_.MenuBar->actions())
         canvas_->addActions(menu->menu()->actions());
@@ -69,7 +72,7 @@ ToolInput TfrmMain::canvasInput(QPoint cell, Qt::MouseButton button, Qt::Keyboar
 void TfrmMain::canvasMouseDown(Qt::MouseButton button, QPoint cell, Qt::KeyboardModifiers modifiers)
 {
     guard([&] {
-        ui_.StatusBar->clearMessage();
+        say(QString());
         canvasPointer_ = cell;
         if (tools_.dragging())
             return;

@@ -5,12 +5,15 @@
 #include "edit/BlockEdits.h"
 #include "edit/FillEmpty.h"
 #include "platform/CellGrid.h"
+#include "view/PaletteView.h"
 #include "text/AnsiText.h"
+#include "text/LengthTexts.h"
 #include "view/CanvasView.h"
 #include "view/CanvasWindow.h"
 #include "view/GridView.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -39,15 +42,18 @@ void TfrmMain::showPreview()
     const bool ownSelection = tools_.dragsViewSelection() && !dragFromCanvas_;
     view_->markCells(ownSelection ? std::vector<QPoint>() : preview);
     if (canvas_)
-        canvas_->view().markCells(preview);
+        canvas_->view().markCells(preview, tools_.previewValue());
+    const std::optional<QPoint> offset = tools_.dragOffset();
     const std::optional<QSize> size = tools_.dragSize();
-    ui_.lblSize->setText(size ? QStringLiteral("%1 × %2").arg(size->width()).arg(size->height()) : QString());
+    status_.set(StatusFields::Size, offset ? LengthTexts::moved(offset->x(), offset->y())
+                                    : size ? QStringLiteral("%1 × %2").arg(size->width()).arg(size->height())
+                                           : QString());
 }
 
 void TfrmMain::StringGridMouseDown(Qt::MouseButton button, QPoint cell)
 {
     guard([&] {
-        ui_.StatusBar->clearMessage();
+        say(QString());
         if (!tools_.dragging())
             dragFromCanvas_ = false;
         ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
@@ -92,6 +98,33 @@ void TfrmMain::escapeClick()
     });
 }
 
+void TfrmMain::dragLost(bool fromCanvas)
+{
+    guard([&] {
+        if (!fromCanvas)
+            ui_.StringGrid->endDrag();
+        if (tools_.dragging() && dragFromCanvas_ == fromCanvas) {
+            tools_.interruptDrag();
+            dragFromCanvas_ = false;
+            showPreview();
+        }
+    });
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        if (ui_.StringGrid)
+            dragLost(false);
+        break;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
 void TfrmMain::applyToolClick()
 {
     guard([&] { tools_.applyToSelection(toolInput(ui_.StringGrid->focusCell(), Qt::LeftButton)); });
@@ -105,7 +138,7 @@ void TfrmMain::toolClick(int i)
         tools_.choose(i);
         ui_.StringGrid->setDragExtends(tools_.dragsViewSelection());
         ui_.actTools[size_t(i)]->setChecked(true);
-        ui_.lblTool->setText(tools_.currentName());
+        status_.set(StatusFields::Tool, tools_.currentName());
         showPreview();
     });
 }
@@ -119,10 +152,10 @@ QRect TfrmMain::commandCells() const
 
 void TfrmMain::applyBlockEdit(const BlockEdit &edit)
 {
-    const bool ownSelection = commandCells() == selection_.rect() && !selection_.isEmpty();
-    editor_.writeCells(edit.writes);
-    if (ownSelection)
-        selection_.select(edit.landed);
+    if (commandCells() == selection_.rect() && !selection_.isEmpty())
+        editor_.writeBlock(edit.writes, selection_, edit.landed);
+    else
+        editor_.writeCells(edit.writes);
 }
 
 void TfrmMain::selectAllClick()
@@ -155,13 +188,20 @@ void TfrmMain::fillEmptyClick()
 
 void TfrmMain::say(const QString &message)
 {
-    ui_.StatusBar->showMessage(message);
+    status_.set(StatusFields::Message, message);
 }
 
-// The sixteen smileys, then the eraser, round and round.
+// The sixteen slots of the current set, then the eraser, round and round.
 void TfrmMain::stepSmiley(int step)
 {
-    guard([&] { SelectSmiley((Palette.CurrentSmiley() + step + SmileyCount + 1) % (SmileyCount + 1)); });
+    guard([&] {
+        const SmileyIndex current = Palette.CurrentSmiley();
+        const int at = current == EmptyCell ? SmileyCount : paletteView_->slotOf(current);
+        // A smiley in no slot steps from the eraser's place.
+        const int from = at < 0 ? SmileyCount : at;
+        const int to = (from + step + SmileyCount + 1) % (SmileyCount + 1);
+        SelectSmiley(to == SmileyCount ? EmptyCell : paletteView_->valueOf(to));
+    });
 }
 
 void TfrmMain::TimerTimer()
@@ -222,7 +262,7 @@ void TfrmMain::redoClick()
 void TfrmMain::copyClick()
 {
     guard([&] {
-        CopiedCells copied = copyOfCells(editor_.grid(), Palette, commandCells());
+        CopiedCells copied = copyOfCells(editor_.grid(), postCodes(), commandCells());
         QGuiApplication::clipboard()->setMimeData(copied.data.release());
         say(copied.message);
     });
@@ -242,7 +282,7 @@ void TfrmMain::cutClick()
 void TfrmMain::pasteClick()
 {
     guard([&] {
-        const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), Palette, commandCells().topLeft());
+        const auto pasted = pasteOf(QGuiApplication::clipboard()->mimeData(), pasteCodes(), commandCells().topLeft());
         if (!pasted)
             return;
         if (!pasted->error.isEmpty()) {
@@ -261,8 +301,8 @@ void TfrmMain::copyPartClick()
             cmdBufferClick();
             return;
         }
-        const PartCounter::Part part = parts_.next(editor_.grid(), Palette, limit_);
-        QGuiApplication::clipboard()->setText(AnsiText::toUnicode(part.text));
+        const PartCounter::Part part = parts_.next(editor_.grid(), postCodes(), limit_);
+        QGuiApplication::clipboard()->setText(part.text);
         if (!part.message.isEmpty())
             say(part.message);
     });

@@ -8,6 +8,7 @@
 #include "storage/TextFile.h"
 #include "text/AnsiText.h"
 #include "text/LengthTexts.h"
+#include "text/PostSize.h"
 #include "text/SmileSource.h"
 #include "ui/PictureImportDialog.h"
 #include "ui/PictureLoadDialog.h"
@@ -32,7 +33,7 @@ void TfrmMain::rebuildRecent()
     for (const QString &name : DrawingSession::recentFiles()) {
         QAction *open = ui_.mnuRecent->addAction(QDir::toNativeSeparators(name));
         connect(open, &QAction::triggered, this, [this, name] {
-            ui_.StatusBar->clearMessage();
+            say(QString());
             if (!QFileInfo::exists(name))
                 DrawingSession::forgetRecent(name);
             openProject(name);
@@ -169,7 +170,8 @@ void TfrmMain::dropEvent(QDropEvent *event)
 void TfrmMain::cmdTXTClick()
 {
     guard([&] {
-        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
+        postText_ = buildPostText(editor_.grid(), postCodes());
+        smileSource_ = textFileBytes(postText_);
         const FileDialogOptions options{QStringLiteral("Save smile source..."), QStringLiteral("Text file (*.txt)"),
                                         QStringLiteral("txt")};
         const auto name = prompts_->saveFileName(this, options, session_.dialogStart(FileDialog::Text));
@@ -184,11 +186,11 @@ void TfrmMain::cmdTXTClick()
 void TfrmMain::cmdBufferClick()
 {
     guard([&] {
-        smileSource_ = BuildSmileSource(editor_.grid(), Palette);
+        postText_ = buildPostText(editor_.grid(), postCodes());
+        smileSource_ = textFileBytes(postText_);
         // An empty text replaces the clipboard too, so nothing stale is pasted as the drawing.
-        const QString text = AnsiText::toUnicode(smileSource_);
-        QGuiApplication::clipboard()->setText(text);
-        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(text.size(), LengthTexts::Characters));
+        QGuiApplication::clipboard()->setText(postText_);
+        say(QStringLiteral("Скопировано: ") + LengthTexts::counted(postText_.size(), LengthTexts::Characters));
     });
 }
 
@@ -221,6 +223,12 @@ void TfrmMain::cmdSaveCfgClick()
 void TfrmMain::importPictureClick()
 {
     guard([&] {
+        // The picture lands with its top-left on the selection's: a cell of the drawing.
+        const QPoint topLeft = commandCells().topLeft();
+        if (!inGrid(topLeft)) {
+            say(QStringLiteral("Картинке некуда лечь: клетка (%1, %2) за краем рисунка").arg(topLeft.x()).arg(topLeft.y()));
+            return;
+        }
         const FileDialogOptions options{QStringLiteral("Картинка в смайлики"),
                                         QStringLiteral("Картинки (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;Все файлы (*)"),
                                         QString()};
@@ -232,8 +240,9 @@ void TfrmMain::importPictureClick()
         const std::optional<QImage> picture = PictureLoadDialog::load(*name, this);
         if (!picture)
             return;
-        const QPoint topLeft = commandCells().topLeft();
-        PictureImportDialog dialog(*picture, Palette, topLeft, this, Palette.CurrentSmiley());
+        PictureImportDialog dialog(*picture, importCandidates(), topLeft, this, Palette.CurrentSmiley());
+        const auto post = std::make_shared<const PostSnapshot>(editor_.grid(), Palette, sets_, textLimit());
+        dialog.setPostMeasure([post](const std::vector<CellValue> &writes) { return post->sizeWith(writes); });
         if (dialog.exec() != QDialog::Accepted)
             return;
         editor_.writeCells(placedCells(dialog.cells(), topLeft));
@@ -254,7 +263,7 @@ void TfrmMain::exportPictureClick()
         if (!name)
             return;
         session_.chose(FileDialog::PictureExport, *name);
-        writePngFile(*name, drawingPicture(editor_.grid(), cellPictures(Palette), *scale));
+        writePngFile(*name, drawingPicture(editor_.grid(), cellPictures(Palette, looks_, editor_.grid()), *scale));
         say(QStringLiteral("Записано: ") + QFileInfo(*name).fileName());
     });
 }
@@ -264,7 +273,7 @@ void TfrmMain::copyPictureClick()
     guard([&] {
         if (!hasExportedArea(QStringLiteral("Нечего копировать: первая клетка пуста")))
             return;
-        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette), 1);
+        const QImage picture = drawingPicture(editor_.grid(), cellPictures(Palette, looks_, editor_.grid()), 1);
         QGuiApplication::clipboard()->setImage(picture);
         say(QStringLiteral("Скопировано: картинка %1 × %2").arg(picture.width()).arg(picture.height()));
     });
@@ -274,7 +283,7 @@ bool TfrmMain::hasExportedArea(const QString &otherwise)
 {
     if (!exportedArea(editor_.grid()).isEmpty())
         return true;
-    ui_.StatusBar->showMessage(otherwise);
+    say(otherwise);
     return false;
 }
 

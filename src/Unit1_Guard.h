@@ -6,14 +6,12 @@
 #include "Unit1.h"
 #include "storage/FileError.h"
 
-#include <QStatusBar>
-
 #include <type_traits>
 
 template <class Handler>
 void TfrmMain::command(Handler handler)
 {
-    ui_.StatusBar->clearMessage();
+    say(QString());
     if constexpr (std::is_member_function_pointer_v<Handler>)
         (this->*handler)();
     else

@@ -11,6 +11,7 @@
 #include "view/CanvasWindow.h"
 #include "view/GridView.h"
 #include "view/OverviewWidget.h"
+#include "view/PaletteView.h"
 #include "view/PostWindow.h"
 #include "view/SideWindows.h"
 
@@ -104,6 +105,7 @@ void TfrmMain::buildMenus()
     ui_.actPost->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
     ui_.actCanvas = viewMenu->addAction(QStringLiteral("Холст"));
     ui_.actCanvas->setShortcut(Qt::CTRL | Qt::Key_K);
+    buildSetMenu(ui_.MenuBar);
 
     QMenu *toolsMenu = ui_.MenuBar->addMenu(QStringLiteral("Инструменты"));
     auto *group = new QActionGroup(this);
@@ -145,18 +147,25 @@ void TfrmMain::buildStatusBar()
         made->setObjectName(QLatin1String(name));
         return made;
     };
-    ui_.lblTool = label("lblTool");
-    ui_.lblTool->setText(tools_.currentName());
-    ui_.lblSmiley = label("lblSmiley");
-    ui_.lblSize = label("lblSize");
+    // The fields the canvas's status bar shows too.
+    const auto shared = [this](StatusFields::Field field, const char *name) {
+        return status_.label(field, ui_.StatusBar, QLatin1String(name));
+    };
+    status_.set(StatusFields::Tool, tools_.currentName());
+    ui_.lblTool = shared(StatusFields::Tool, "lblTool");
+    ui_.lblSmiley = shared(StatusFields::Smiley, "lblSmiley");
+    ui_.lblSize = shared(StatusFields::Size, "lblSize");
+    ui_.lblMessage = shared(StatusFields::Message, "lblMessage");
+    ui_.lblWarning = shared(StatusFields::Warning, "lblWarning");
+    ui_.lblFailure = status_.label(StatusFields::Failure, this, QStringLiteral("lblFailure"));
+    connect(&status_, &StatusFields::changed, this, [this](StatusFields::Field field) {
+        if (field == StatusFields::Failure)
+            layBars();
+    });
     ui_.lblCell = label("lblCell");
     ui_.lblCell->setMinimumWidth(48);
     ui_.lblFile = label("lblFile");
     ui_.lblLength = label("lblLength");
-    ui_.lblWarning = label("lblWarning");
-    QPalette red = ui_.lblWarning->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    ui_.lblWarning->setPalette(red);
     ui_.lblLimit = new QLabel(QStringLiteral("Предел:"), ui_.StatusBar);
     ui_.lblLimit->setObjectName(QStringLiteral("lblLimit"));
     ui_.cbLimit = new QComboBox(ui_.StatusBar);
@@ -176,10 +185,18 @@ void TfrmMain::buildStatusBar()
     };
     connect(ui_.cbLimit, &QComboBox::activated, this, limitChosen);
     connect(ui_.cbLimit->lineEdit(), &QLineEdit::editingFinished, this, limitChosen);
-    // The warning on the left, where a message replaces it for a moment; on the right two
-    // rows: the drawing (file, length, limit) and the pointer (smiley, tool, size, cell).
+    // The message and the warning on the left, the warning beside the message; on the
+    // right two rows: the drawing (file, length, limit) and the pointer (smiley, tool,
+    // size, cell).
+    auto *said = new QWidget(ui_.StatusBar);
+    auto *line = new QHBoxLayout(said);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    line->addWidget(ui_.lblMessage);
+    line->addWidget(ui_.lblWarning, 1);
+    ui_.lblMessage->setWordWrap(true);
     ui_.lblWarning->setWordWrap(true);
-    ui_.StatusBar->addWidget(ui_.lblWarning, 1);
+    ui_.StatusBar->addWidget(said, 1);
     auto *panel = new QWidget(ui_.StatusBar);
     auto *rows = new QGridLayout(panel);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -197,6 +214,25 @@ void TfrmMain::buildStatusBar()
     rows->addWidget(ui_.lblSize, 1, 2);
     rows->addWidget(ui_.lblCell, 1, 3);
     ui_.StatusBar->addPermanentWidget(panel);
+    ui_.lblSet = label("lblSet");
+    ui_.StatusBar->addPermanentWidget(ui_.lblSet);
+}
+
+void TfrmMain::layBars()
+{
+    const int menu = ui_.MenuBar->sizeHint().height();
+    const int status = ui_.StatusBar->sizeHint().height();
+    ui_.MenuBar->setGeometry(0, 0, ClientWidth, menu);
+    ui_.Client->move(0, menu);
+    ui_.StatusBar->setGeometry(0, menu + ClientHeight, ClientWidth, status);
+    int height = menu + ClientHeight + status;
+    if (!status_.text(StatusFields::Failure).isEmpty()) {
+        constexpr int Margin = 4;
+        const int failure = ui_.lblFailure->heightForWidth(ClientWidth - 2 * Margin);
+        ui_.lblFailure->setGeometry(Margin, height, ClientWidth - 2 * Margin, failure);
+        height += failure + Margin;
+    }
+    setFixedSize(ClientWidth, height);
 }
 
 // Keys of the grid itself, while it has the focus: Space applies the tool, "[" and "]"
@@ -214,8 +250,9 @@ void TfrmMain::addGridKeys(QWidget *grid, const std::function<void()> &space)
     key(Qt::Key_BracketLeft, QStringLiteral("Предыдущий смайлик"), [this] { stepSmiley(-1); });
     key(Qt::Key_BracketRight, QStringLiteral("Следующий смайлик"), [this] { stepSmiley(1); });
     for (const int digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0})
-        key(Qt::Key_0 + digit, QStringLiteral("Смайлик по номеру, 0 — ластик"),
-            [this, digit] { guard([&] { SelectSmiley(digit == 0 ? EmptyCell : digit - 1); }); });
+        key(Qt::Key_0 + digit, QStringLiteral("Смайлик по номеру, 0 — ластик"), [this, digit] {
+            guard([&] { SelectSmiley(digit == 0 ? EmptyCell : paletteView_->valueOf(digit - 1)); });
+        });
 }
 
 // The undo and redo items are greyed at once (their keys must work right after a
@@ -259,10 +296,8 @@ void TfrmMain::showLength()
         ui_.lblLength->setPalette(colours);
         ui_.lblLength->setForegroundRole(over ? QPalette::BrightText : QPalette::WindowText);
     }
+    status_.set(StatusFields::Warning, warnings_.text());
     // The row where the text loses smileys matters more than the one past the limit.
-    const QString warning = warnings_.text();
-    ui_.lblWarning->setText(warning);
-    ui_.lblWarning->setToolTip(warning);
     const int marked = warnings_.cutsDrawing() ? warnings_.stopRow() : over ? textLength_.firstRowOver(limit_) : -1;
     view_->markRow(marked);
     if (canvas_)
@@ -291,14 +326,14 @@ void TfrmMain::setTextLimit(qint64 limit)
 
 // ---- What the palette reports ----
 
-void TfrmMain::pictureChanged(int i)
+void TfrmMain::pictureChanged(int)
 {
-    showSlot(i);
+    refreshClassicSet();
 }
 
 void TfrmMain::codeChanged(int i)
 {
-    showSlot(i);
+    refreshClassicSet();
     parts_.restart();
     ++drawingChanges_;
     if (i == Palette.CurrentSmiley())
@@ -322,7 +357,6 @@ void TfrmMain::cellsReplaced()
 // "Текущий:" shows a copy of the picture as it is now: a picture replaced later leaves it.
 void TfrmMain::currentSmileyChanged(int)
 {
-    ui_.Cur->setPicture(Palette.CurrentPicture(), false);
     showCurrentSmiley();
 }
 
@@ -341,27 +375,22 @@ void TfrmMain::showSelection()
 
 void TfrmMain::showCurrentSmiley()
 {
-    const SmileyIndex current = Palette.CurrentSmiley();
-    for (int i = 0; i < SmileyCount; ++i)
-        ui_.img[i]->setFramed(i == current);
-    ui_.Zero->setFramed(current == EmptyCell);
-    const QString text = isSmiley(current) ? QStringLiteral("%1: %2").arg(current + 1).arg(AnsiText::toUnicode(Palette.Code(current)))
-                                           : QStringLiteral("Ластик");
-    ui_.lblSmiley->setText(ui_.lblSmiley->fontMetrics().elidedText(text, Qt::ElideRight, 120));
-    ui_.lblSmiley->setToolTip(text);
+    const QString text = paletteView_->describe(Palette.CurrentSmiley());
+    status_.set(StatusFields::Smiley, ui_.lblSmiley->fontMetrics().elidedText(text, Qt::ElideRight, 120), text);
 }
 
 // The windows beside this one: the overview of the whole drawing (a click moves the
 // view there) and the post as a forum shows it.
 void TfrmMain::buildSideWindows()
 {
-    sideWindows_ = new SideWindows([this] { return frameGeometry().topRight() + QPoint(8, 0); }, this);
+    sideWindows_ = new SideWindows([this] { return frameGeometry().topRight() + QPoint(SideWindows::Gap + 1, 0); }, this);
     sideWindows_->add(QStringLiteral("overview"), ui_.actOverview, [this] {
         auto *window = new QWidget(this, Qt::Tool);
         window->setObjectName(QStringLiteral("frmOverview"));
         window->setWindowTitle(QStringLiteral("Обзор"));
         auto *map = new OverviewWidget(editor_.unrecordedGrid(), Palette, window);
         map->setObjectName(QStringLiteral("Overview"));
+        map->showItems(sets_, looks_);
         auto *layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(map);
@@ -375,8 +404,10 @@ void TfrmMain::buildSideWindows()
     sideWindows_->add(
         QStringLiteral("canvas"), ui_.actCanvas, [this] { return buildCanvas(); },
         [](QWidget *canvas) { static_cast<CanvasWindow *>(canvas)->saveSettings(); });
+    addSetWindow();
     sideWindows_->add(QStringLiteral("post"), ui_.actPost, [this] {
         auto *window = new PostWindow(editor_.unrecordedGrid(), Palette, this);
+        window->view()->showItems(sets_, looks_);
         window->setLimit(limit_);
         return window;
     });

@@ -200,6 +200,32 @@ TEST_F(ShownCanvas, CtrlWheelZoomsAboutThePointerAndTheWheelScrolls)
     EXPECT_EQ(view.verticalScrollBar()->value(), v + 27);
 }
 
+// From the fitted zoom, whichever way the window is longer, the cell under the pointer
+// stays under it: the drawing, smaller than the window along an axis, moves within it.
+TEST_F(ShownCanvas, CtrlWheelFromTheFittedZoomKeepsTheCellUnderThePointer)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (const QSize size : {QSize(650, 1000), QSize(1000, 650), QSize(690, 690)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        view.fitToWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(view.zoomPercent(), 38); // 6-pixel cells
+        for (const QPoint cell : {QPoint(47, 35), QPoint(10, 80)}) {
+            view.fitToWindow();
+            QApplication::processEvents();
+            const QPoint pointer = view.viewportRectOf(QRect(cell, QSize(1, 1))).center();
+            for (const int percent : {50, 100}) {
+                wheel(view.viewport(), pointer, {0, 120}, Qt::ControlModifier);
+                QApplication::processEvents(); // the scroll bars come
+                ASSERT_EQ(view.zoomPercent(), percent);
+                EXPECT_EQ(view.cellAt(pointer), cell) << percent;
+            }
+        }
+    }
+}
+
 TEST_F(ShownCanvas, AMiddleDragPansWithoutTellingTheTools)
 {
     ASSERT_NO_FATAL_FAILURE(show(200, {600, 700}));
@@ -311,11 +337,15 @@ TEST_F(ShownCanvas, TheScreenShowsWhatAGrabShowsAtEveryZoom)
         view.zoomAbout(side, {0, 0});
         view.horizontalScrollBar()->setValue(300);
         view.verticalScrollBar()->setValue(350);
-        settle();
-        ASSERT_EQ(onScreen(), shown());
+        // The selection's dashes move meanwhile: the screen is compared once it has
+        // caught up with the dashes' last step.
+        const auto caughtUp = [&] {
+            settle();
+            return onScreen() == shown();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(caughtUp, 2000));
         editor.paint({view.cellAt({200, 150})}, 1);
-        settle();
-        ASSERT_EQ(onScreen(), shown()) << "after a one-cell repaint";
+        ASSERT_TRUE(QTest::qWaitFor(caughtUp, 2000)) << "after a one-cell repaint";
     }
 }
 

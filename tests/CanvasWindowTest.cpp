@@ -2,6 +2,7 @@
 // Ctrl+K and fitted by Ctrl+0, the tools drawing far past the main view's 25 x 25 as the
 // same gestures do in grid cells through the editor, one Ctrl+Z a gesture, and the
 // window open again, in its place and zoom, at the next start.
+#include "support/ConfFolder.h"
 #include "support/WindowInFolder.h"
 #include "tools/CellShapes.h"
 #include "view/CanvasView.h"
@@ -10,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QScreen>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -208,4 +213,129 @@ TEST_F(CanvasInTheWindow, IdleWithTheCanvasOpenNothingWakesAndAStampRepaintsItsC
     EXPECT_LE(canvasPaints.region.boundingRect().width(), 3 * cell.width()) << "only around the stamped cell";
     QTest::qWait(100);
     EXPECT_EQ(activeTimers(), 0);
+}
+
+// On the canvas a shape shows while it is dragged as the smiley its release writes,
+// paler; the right button's shows the cells it empties.
+TEST_F(CanvasInTheWindow, AShapeIsPreviewedAsItsSmileyPalerAndTheRightButtonsAsEmptiedCells)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    while (canvas->view().zoomPercent() < 100)
+        key(Qt::Key_Plus, Qt::ControlModifier);
+    canvas->view().horizontalScrollBar()->setValue(0);
+    canvas->view().verticalScrollBar()->setValue(0);
+    const auto shown = [&](QPoint cell) {
+        QApplication::processEvents();
+        const QRect pixels = canvas->view().cellGeometry().cellRect(cell).translated(canvas->view().contentOrigin());
+        return viewport()->grab(pixels).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QPoint from(2, 2), middle(4, 2), to(6, 2);
+    h.pick(5);
+    key(Qt::Key_L);
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(viewport(), at(to));
+    const QImage preview = shown(middle);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(to));
+    ASSERT_EQ(h.grid().Cell(middle.x(), middle.y()), 5);
+    const QImage written = shown(middle);
+    ASSERT_EQ(preview.size(), written.size());
+    int unlike = 0, pale = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x) {
+            const QColor w = written.pixelColor(x, y), p = preview.pixelColor(x, y);
+            for (const auto &[after, before] : {std::pair{w.red(), p.red()}, {w.green(), p.green()}, {w.blue(), p.blue()}})
+                unlike += std::abs(before - (after + (255 - after) * 45 / 100)) > 2;
+            pale += w != p;
+        }
+    EXPECT_EQ(unlike, 0) << "each pixel the written smiley's, paler";
+    EXPECT_GT(pale, 20) << "paler, not the same";
+
+    QTest::mousePress(viewport(), Qt::RightButton, {}, at(from));
+    QTest::mouseMove(viewport(), at(to));
+    const QImage emptied = shown(middle);
+    QTest::mouseRelease(viewport(), Qt::RightButton, {}, at(to));
+    EXPECT_EQ(h.grid().Cell(middle.x(), middle.y()), EmptyCell);
+    EXPECT_EQ(emptied, shown(middle)) << "shown emptied while dragged, as the release leaves it";
+}
+
+namespace {
+
+// A modal box of the program's, as any question or error box is, open for a moment.
+void openModalBoxFor(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelmora"), QStringLiteral("…"), QMessageBox::Ok, parent);
+    QTimer::singleShot(100, &box, &QMessageBox::accept);
+    box.exec();
+}
+
+} // namespace
+
+// A drag on the canvas ends when its window loses the pointer: a modal box opening while
+// the button is held (its release then goes to the box), the canvas hidden by Ctrl+K.
+// The click after it is a click of its own, and nothing goes on behind the box.
+TEST_F(CanvasInTheWindow, ADragEndsWhenAModalBoxOpensOrTheCanvasHidesAndTheNextClickIsItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    h.pick(3);
+    const TProjectGrid::Cells empty = h.grid().cells();
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, at({10, 10}));
+    QTest::mouseMove(viewport(), at({12, 12}));
+    ASSERT_TRUE(canvas->view().dragging());
+    openModalBoxFor(&h.window);
+    EXPECT_FALSE(canvas->view().dragging());
+    canvas->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(canvas));
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at({80, 90}));
+    EXPECT_EQ(changed(empty, h.grid()), std::vector<QPoint>{QPoint(80, 90)}) << "one cell, not the rectangle from (10, 10)";
+
+    // A brush stroke dragged past the edge at 300 %, scrolling, and the canvas hidden:
+    // what it painted stays, one step, and nothing more is painted.
+    key(Qt::Key_B);
+    while (canvas->view().zoomPercent() < 300)
+        key(Qt::Key_Plus, Qt::ControlModifier);
+    const QPoint start = canvas->view().cellAt(QPoint(20, 20));
+    const qsizetype steps = h.in.history().stack().count();
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(viewport(), QPoint(viewport()->width() + 30, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.grid().Cell(start.x() + 20, start.y()) == 3; }, 3000)) << "scrolling and painting";
+    press(Qt::Key_K);
+    EXPECT_FALSE(canvas->isVisible());
+    EXPECT_FALSE(canvas->view().autoScrolling());
+    const TProjectGrid::Cells painted = h.grid().cells();
+    QTest::qWait(200);
+    EXPECT_EQ(h.grid().cells(), painted) << "the hidden canvas paints no more";
+    EXPECT_EQ(h.in.history().stack().count(), steps + 1) << "the stroke so far is one step";
+    EXPECT_EQ(h.grid().Cell(start.x(), start.y()), 3);
+}
+
+// Settings that put the side windows far larger than the screen, or off it: each opens
+// at the start within the screen and no larger than it.
+TEST(SideWindowsAtStart, AbsurdRememberedPlacesOpenWithinTheScreen)
+{
+    QSettings().clear();
+    const auto kept = [](QRect geometry) {
+        QWidget window(nullptr, Qt::Window);
+        window.setGeometry(geometry);
+        return window.saveGeometry();
+    };
+    const std::pair<const char *, QRect> places[] = {
+        {"canvas", {0, 0, 100000, 100000}},
+        {"overview", {-5000, 40000, 300, 300}},
+        {"post", {20000, 100, 100000, 100000}},
+    };
+    for (const auto &[key, geometry] : places) {
+        QSettings().setValue(QLatin1String(key) + QStringLiteral("/geometry"), kept(geometry));
+        QSettings().setValue(QLatin1String(key) + QStringLiteral("/shown"), true);
+    }
+    const ConfFolder folder;
+    WindowHarness h;
+    for (const char *name : {"frmCanvas", "frmOverview", "frmPost"}) {
+        SCOPED_TRACE(name);
+        QWidget *window = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (window = h.window.findChild<QWidget *>(QLatin1String(name))) && window->isVisible(); }, 2000));
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(window->geometry()))
+            << window->x() << ", " << window->y() << " " << window->width() << " x " << window->height();
+    }
 }

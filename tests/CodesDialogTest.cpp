@@ -94,6 +94,17 @@ TEST(CodesDialog, RefusesWhatThePromptRefusesAndCancelKeepsAll)
         // Characters the code page cannot store are refused as they are typed.
         typeCode(dialog, 0, QStringLiteral("a☺b€中c"));
         EXPECT_EQ(dialog.code(0), QStringLiteral("ab€c"));
+        // A paste holding a tab, CR or LF, which would break the post's rows, is refused whole.
+        for (const QString &pasted : {QStringLiteral("d\te"), QStringLiteral("d\re"), QStringLiteral("d\ne")}) {
+            QTableWidgetItem *item = dialog.table()->item(0, CodesDialog::CodeColumn);
+            dialog.table()->editItem(item);
+            auto *edit = dialog.table()->findChild<QLineEdit *>(QStringLiteral("code"));
+            ASSERT_NE(edit, nullptr);
+            edit->insert(pasted);
+            EXPECT_EQ(edit->text(), QStringLiteral("ab€c"));
+            QTest::keyClick(edit, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         // The editor stops at 255 characters.
         typeCode(dialog, 1, QString(300, QLatin1Char('z')));
         EXPECT_EQ(dialog.code(1), QString(MaxCodeLength, QLatin1Char('z')));
@@ -105,11 +116,13 @@ TEST(CodesDialog, RefusesWhatThePromptRefusesAndCancelKeepsAll)
     {
         CodesDialog dialog(palette);
         dialog.table()->item(2, CodesDialog::CodeColumn)->setText(QStringLiteral("☺"));
+        dialog.table()->item(3, CodesDialog::CodeColumn)->setText(QStringLiteral(":)\t:("));
         dialog.table()->item(4, CodesDialog::CodeColumn)->setText(QString(256, QLatin1Char('y')));
         typeCode(dialog, 1, QString(300, QLatin1Char('z')));
         dialog.accept();
     }
     EXPECT_EQ(palette.Code(2), TSmileyPalette::builtInCode(2));
+    EXPECT_EQ(palette.Code(3), TSmileyPalette::builtInCode(3));
     EXPECT_EQ(palette.Code(4), TSmileyPalette::builtInCode(4));
     EXPECT_EQ(palette.Code(1), SmileyCode(MaxCodeLength, 'z'));
 }

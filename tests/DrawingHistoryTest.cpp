@@ -1,6 +1,7 @@
 // The drawing's steps and their history: random sessions of stamps, New, loads, undo
 // and redo checked against the list of drawings they pass through; what a step stores;
 // and the history's byte bound.
+#include "edit/DrawingEditor.h"
 #include "edit/DrawingHistory.h"
 #include "support/ViewStamp.h"
 #include "support/ModelReports.h"
@@ -245,6 +246,34 @@ TEST(DrawingHistory, TheCleanStateSurvivesDroppingUnlessItsStepWentToo)
         history.undo();
         EXPECT_FALSE(history.isClean()) << "the saved drawing's step is gone";
     }
+}
+
+// A block's steps take the selection with them, also once the oldest steps were dropped
+// to keep the bound: undone, it is where it was before the step; redone, where it landed.
+TEST(DrawingHistory, ABlocksStepsTakeTheSelectionBackAndForthAlsoAfterADrop)
+{
+    DrawingEditor editor(4096);
+    DrawingSelection selection;
+    const auto landed = [](int step) { return QRect(step % 90, step / 90, 3, 2); };
+    selection.select(landed(0));
+    const int steps = 120;
+    for (int step = 1; step <= steps; ++step)
+        editor.writeBlock({{cellIndex(landed(step).topLeft()), step % SmileyCount}}, selection, landed(step));
+    const int kept = editor.history().stack().count();
+    ASSERT_LT(kept, steps) << "the oldest steps were dropped";
+    EXPECT_EQ(selection.rect(), landed(steps));
+    for (int i = 0; i < kept; ++i) {
+        editor.undo();
+        ASSERT_EQ(selection.rect(), landed(steps - 1 - i)) << "undo " << i + 1;
+    }
+    for (int i = kept; i > 0; --i) {
+        editor.redo();
+        ASSERT_EQ(selection.rect(), landed(steps - i + 1)) << "redo";
+    }
+    // A block that changes no cell is no step, but its selection moves all the same.
+    editor.writeBlock({}, selection, QRect(5, 5, 1, 1));
+    EXPECT_EQ(selection.rect(), QRect(5, 5, 1, 1));
+    EXPECT_EQ(editor.history().stack().count(), kept);
 }
 
 // A step is shown as a new drawing only when first made by New or a load; undone and

@@ -1,12 +1,15 @@
 // A picture turned into cells: known answers on small made pictures, the reader's
 // failures, and the starting size.
 #include "import/PictureCells.h"
+#include "import/AutoChoice.h"
 #include "import/ImportPreview.h"
 #include "import/LightnessStretch.h"
 #include "import/PictureBackground.h"
 #include "import/PictureFile.h"
+#include "model/CellItems.h"
 #include "storage/FileError.h"
 #include "support/Files.h"
+#include "support/ManyCandidates.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +21,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <random>
+#include <set>
 
 namespace {
 
 const SmileyLooks &builtInLooks()
 {
-    static const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    static const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     return looks;
 }
 
@@ -116,7 +121,7 @@ TEST(PictureCells, SmileysOwnPicturesComeBackAsThoseSmileysByPicture)
     std::vector<SmileyIndex> all(SmileyCount);
     for (int i = 0; i < SmileyCount; ++i)
         all[size_t(i)] = (i * 5) % SmileyCount; // not in palette order
-    const QImage picture = drawCells(all.data(), 4, 4, builtInLooks().pictures());
+    const QImage picture = builtInLooks().draw(all.data(), 4, 4);
     for (bool dithering : {false, true}) {
         const CellArray cells =
             pictureToCells(picture, builtInLooks(), settingsFor({4, 4}, Matching::ByPicture, dithering));
@@ -134,7 +139,7 @@ TEST(PictureCells, ByPictureIsTheSmileyNearestPixelByPixel)
             picture.setPixel(x, y, qRgb(int(random() % 256), (x * 5 + int(random() % 64)) % 256, (y * 9) % 256));
     const SmileyLooks &looks = builtInLooks();
     ImportSettings settings = settingsFor({6, 4}, Matching::ByPicture, false);
-    settings.allowed[EmptyCell] = true;
+    settings.allowed.set(EmptyCell, true);
     const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks);
     const CellArray cells = matchCells(prepared, looks, settings);
 
@@ -177,8 +182,9 @@ TEST(PictureCells, DitheringAFlatMidColourAlternatesTheTwoAllowed)
 
     for (const Way &way : everyWay) {
         ImportSettings settings = settingsFor({20, 10}, way.matching, way.dithering);
-        settings.allowed.fill(false);
-        settings.allowed[a] = settings.allowed[b] = true;
+        settings.allowed = AllowedSmileys::none();
+        settings.allowed.set(a, true);
+        settings.allowed.set(b, true);
         const CellArray cells = pictureToCells(picture, looks, settings);
         std::map<SmileyIndex, int> counts;
         int longestRun = 0;
@@ -228,11 +234,47 @@ TEST(PictureCells, TransparentPixelsCountAsWhite)
 
     for (const Way &way : everyWay) {
         ImportSettings settings = settingsFor({4, 2}, way.matching, way.dithering);
-        settings.allowed[EmptyCell] = true;
+        settings.allowed.set(EmptyCell, true);
         const CellArray cells = pictureToCells(picture, builtInLooks(), settings);
         EXPECT_EQ(cells.cells, pictureToCells(overWhite, builtInLooks(), settings).cells);
         EXPECT_EQ(cells.at(0, 0), EmptyCell) << "white is the eraser's own picture";
         EXPECT_EQ(cells.at(3, 0), flatAnswer(colour, {1, 1}, settings)[0]);
+    }
+}
+
+TEST(PictureCells, CandidatesOfAnySetAreSeenOverThePostsBackground)
+{
+    // Two items of another set: a red disc on a clear ground, and a blue square smaller
+    // than a cell, so that the rest of its cell shows the post.
+    QImage disc(CellPixels, CellPixels, QImage::Format_ARGB32);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(2, 2, 12, 12);
+    painter.end();
+    QImage square(12, 12, QImage::Format_ARGB32);
+    square.fill(qRgb(20, 40, 200));
+    const SmileyIndex discValue = ItemValueBase + 7, squareValue = ItemValueBase + 1234;
+    const ImportCandidates candidates{{discValue, disc, "disc", "shapes", 0}, {squareValue, square, "square", "shapes", 1}};
+    const std::vector<SmileyIndex> values{discValue, squareValue, EmptyCell, squareValue, discValue};
+    for (const QRgb background : {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(30, 160, 40)}) {
+        const SmileyLooks looks(candidates, background);
+        SCOPED_TRACE(testing::Message() << "background " << std::hex << background);
+        ASSERT_EQ(looks.count(), 3) << "the empty cell joins them";
+        EXPECT_EQ(looks.value(2), EmptyCell);
+        EXPECT_EQ(looks.picture(0).pixel(0, 0), background) << "a clear corner shows the post";
+        EXPECT_EQ(looks.picture(0).pixel(8, 8), qRgb(255, 0, 0));
+        EXPECT_EQ(looks.picture(1).pixel(13, 13), background);
+        EXPECT_EQ(looks.picture(2).pixel(5, 5), background);
+        EXPECT_EQ(looks.meanColour(2), background);
+        // Cells drawn as a post shows them come back as the same items, either way.
+        const QImage drawn = looks.draw(values.data(), int(values.size()), 1);
+        for (const Matching matching : {Matching::ByColour, Matching::ByPicture}) {
+            ImportSettings settings = settingsFor({int(values.size()), 1}, matching, false);
+            settings.allowed.set(EmptyCell, true);
+            EXPECT_EQ(pictureToCells(drawn, looks, settings).cells, values);
+        }
     }
 }
 
@@ -269,7 +311,7 @@ TEST(PictureCells, NothingAllowedLeavesEveryCellEmpty)
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::black);
     ImportSettings settings = settingsFor({2, 2}, Matching::ByColour, true);
-    settings.allowed.fill(false);
+    settings.allowed = AllowedSmileys::none();
     EXPECT_EQ(pictureToCells(picture, builtInLooks(), settings).cells, std::vector<SmileyIndex>(4, EmptyCell));
 }
 
@@ -313,6 +355,32 @@ TEST(PictureCells, DefaultSizeIsTheLargestThatFitsFromTheTopLeftCell)
     for (const Case &c : cases)
         EXPECT_EQ(defaultCellSize(c.picture, c.topLeft), c.expected)
             << c.picture.width() << "x" << c.picture.height() << " from " << c.topLeft.x() << "," << c.topLeft.y();
+}
+
+TEST(PictureCells, KeptAspectIsTheNearestWholeNumberWhicheverSideIsTyped)
+{
+    struct Case {
+        QSize picture;
+        int side;
+        bool byHeight;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{512, 600}, 85, false, {85, 100}},  // 99.6 rounds to 100
+        {{512, 600}, 90, false, {85, 100}},  // 105 rows cannot be: the width gives way
+        {{512, 600}, 100, true, {85, 100}},
+        {{512, 600}, 40, false, {40, 47}},   // 46.9
+        {{600, 512}, 90, true, {100, 85}},   // the same, lying down
+        {{400, 300}, 100, false, {100, 75}},
+        {{400, 300}, 75, true, {100, 75}},
+        {{400, 301}, 100, false, {100, 75}}, // 75.25
+        {{20000, 1}, 30, false, {30, 1}},    // never below one cell
+        {{1, 20000}, 50, false, {1, 100}},
+        {{300, 300}, 100, true, {100, 100}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(keptAspectSize(c.picture, c.side, c.byHeight), c.expected)
+            << c.picture.width() << "x" << c.picture.height() << ", " << c.side << (c.byHeight ? " rows" : " columns");
 }
 
 TEST(ReadPicture, ReadsTheCommonFormats)
@@ -411,30 +479,31 @@ TEST(PictureCells, WithoutAutoContrastTheCellsAreAsBefore)
 {
     // What the conversion gave before auto contrast and the background came, by kind of
     // picture and way, in the order of the loops below; slots as 0..9, a..f, g (empty).
+    // Dithered, as since the error in hue is carried on only in part.
     const char *const before[] = {
         "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
         "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
         "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
         "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
         "6666666666666888888882222211111111111ff8888222ffff28888222fff8c881821fff11111f1111ff1111ff1ee37b3e33b3ee822ff88ff282f",
-        "66666666666668888888882222111111111111f88888888ffff1888888fff8884181111f11811f11181f1111ff199c4774777f848881f188f188f",
+        "66666666e66668888888822222111111111111f8188122ffff2188822ffff88881181fff1811ff1111f11111f116e37f3633b79e821ff881f281f",
         "666666666666669c66666cccb79cccccfffffbb9999a7bbbbbba66677bbbb6666cccfbbbfccfbb88ffbbf4fffbf6677b7677b766ccbbb66bbfcbb",
-        "6666666666666699966999c9c6881c8181fffff9999999b1bb1998cc8ffffccccc1c18ff8188ff1811f111111f16cc7f7c777fc7cccffc88ffc8f",
+        "666666666666669cce69cccccb81c1818f1ffff999999b1bbb1998c8fffbfccc9c181ffff181ff111f1f111f1ff667bb666bbbc6ccfffc8fffcff",
         "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
         "111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111",
         "ffffcffcfcffcfffffffffffffffffffffffbffbffffffffffffff9ff9ff9ffffff9ff9fcffcffcffffffffffbffffffffffffffffff",
-        "fff1ff1f1f1111111f1111f11f1f11f11f111f111111ff11f11111111111f11f1f11111ff11111f1111f111111f11111f1f1f11f1111",
+        "fff1ff1c181111111f111111111f11f11f11111111111f11f1111f91111111111111f11fc11c1111111f11111ff11111f11111111111",
         "g555557555557g5550ccce5557g554ccccc0557g55ccccccc757g55ccccccc757g55ccccccc757g554ccccc0557g5556ccc95557g555577555557",
-        "g7555575555gb55gbd9cc35bg7gbg3cccccd555g75ccccccc7gb55549ccccc355gbg89ccccc7gbg753ccccc975555g79ccc955gbgbgb5d6075555",
+        "g75555755555555g539cce55g7g753cccccd557g759cc8ccc7g7555ec8c888357g7g88c8c8c7g7g754c888ce7575555ecc8c55g7g7g7553555557",
         "ggggggggggggggggg56665ggggggg5566665gggggg6666666gggggg66666665ggggg6666666gggggg5666565ggggggg56655ggggggggggggggggg",
-        "g5ggg55g5g5g5g5gbc9999gbgbgbg99999965gbg559999999bg5gbg9999999655g5599999995gbgbg9999999555g5gb9999955gbgbg555956g555",
+        "g5ggg55g5g5g5g5gbc9999gbgbgbg99999965gbg559999999bgbgbg9999999bgbg559999999bgbg5g99999995gbgbgb999995bg5g555gb55bg5gb",
     };
     const char *const *expected = before;
     for (int kind = 0; kind < 4; ++kind)
         for (const Way &way : everyWay) {
             ImportSettings settings = settingsFor(kind % 2 ? QSize(13, 9) : QSize(9, 12), way.matching, way.dithering);
-            settings.allowed[EmptyCell] = kind >= 2;
-            settings.allowed[(kind * 5) % SmileyCount] = false;
+            settings.allowed.set(EmptyCell, kind >= 2);
+            settings.allowed.set((kind * 5) % SmileyCount, false);
             ASSERT_FALSE(settings.autoContrast);
             std::string text;
             for (SmileyIndex s : pictureToCells(madePicture(kind), builtInLooks(), settings).cells)
@@ -461,31 +530,40 @@ TEST(PictureCells, ACancelledConversionStopsWithNoCells)
     }
 }
 
-TEST(LightnessStretch, PutsThePercentilesOnTheSmileysRangeKeepsAWiderOneAndLimitsAFlatPicture)
+TEST(LightnessStretch, PlacesTheMedianAtTheSmileysMiddleSqueezesAWideOneAndStretchesAFlatOne)
 {
     struct Case {
-        float low, high;                 // the picture's percentiles
-        float expectedLow, expectedHigh; // where they land on smileys 0.3..0.9
+        const char *picture;
+        float low, median, high;                       // the picture's percentiles
+        float expectedLow, expectedMedian, expectedHigh; // where they land on smileys 0.7..0.9
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 0.0f, 1.0f},     // a full picture keeps its contrast and its place
-        {0.0f, 0.7f, 0.2f, 0.9f},     // a wide, dark one is lifted just to cover the range
-        {0.4f, 1.0f, 0.3f, 0.9f},     // a wide, light one lowered just as far
-        {0.05f, 0.25f, 0.3f, 0.9f},   // a dark one lifted onto it
-        {0.7f, 0.85f, 0.3f, 0.9f},    // a light, flat one spread onto it
-        {0.2f, 0.21f, 0.403f, 0.443f}, // a very flat one four times only, in its place
-        {1.0f, 1.0f, 0.9f, 0.9f},     // white stays the lightest
-        {0.0f, 0.0f, 0.3f, 0.3f},     // black the darkest
+        // Wider than the smileys, within three times: kept, the median at their middle.
+        {"dark", 0.0f, 0.2f, 0.5f, 0.6f, 0.8f, 1.1f},
+        {"light", 0.5f, 0.9f, 1.0f, 0.4f, 0.8f, 0.9f},
+        // Wider still: squeezed to three times their range (gain 0.6 / 0.85), the median
+        // at the middle.
+        {"wide", 0.1f, 0.5f, 0.95f, 0.5176f, 0.8f, 1.1176f},
+        // The median at the middle would leave the smileys' darkest uncovered: moved only so far.
+        {"wide, its median low", 0.1f, 0.12f, 0.35f, 0.7f, 0.72f, 0.95f},
+        // Flatter than the smileys: stretched as far as four times, where it lies.
+        {"flat", 0.2f, 0.21f, 0.22f, 0.702f, 0.742f, 0.782f},
+        {"the smileys' own", 0.7f, 0.75f, 0.9f, 0.7f, 0.75f, 0.9f},
+        {"the smileys' own and a little", 0.7f, 0.75f, 0.902f, 0.7f, 0.75f, 0.902f},
+        {"white", 1.0f, 1.0f, 1.0f, 0.9f, 0.9f, 0.9f},
+        {"black", 0.0f, 0.0f, 0.0f, 0.7f, 0.7f, 0.7f},
     };
     for (const Case &c : cases) {
-        const LightnessStretch stretch = lightnessStretch(c.low, c.high, 0.3f, 0.9f);
-        EXPECT_NEAR(stretch(c.low), c.expectedLow, 1e-3) << c.low << ".." << c.high;
-        EXPECT_NEAR(stretch(c.high), c.expectedHigh, 1e-3) << c.low << ".." << c.high;
+        const LightnessStretch stretch = lightnessStretch(c.low, c.median, c.high, 0.7f, 0.9f);
+        SCOPED_TRACE(c.picture);
         EXPECT_LE(stretch.gain, MaxContrastGain);
+        EXPECT_NEAR(stretch(c.low), c.expectedLow, 1e-3);
+        EXPECT_NEAR(stretch(c.median), c.expectedMedian, 1e-3);
+        EXPECT_NEAR(stretch(c.high), c.expectedHigh, 1e-3);
     }
     const Oklab colour{0.5f, 0.1f, -0.05f};
-    EXPECT_FLOAT_EQ(lightnessStretch(0.1f, 0.5f, 0.3f, 0.9f)(colour).a, 0.1f) << "chroma is kept";
-    EXPECT_FLOAT_EQ(lightnessStretch(0.1f, 0.5f, 0.3f, 0.9f)(colour).b, -0.05f);
+    EXPECT_FLOAT_EQ(lightnessStretch(0.1f, 0.3f, 0.5f, 0.7f, 0.9f)(colour).a, 0.1f) << "chroma is kept";
+    EXPECT_FLOAT_EQ(lightnessStretch(0.1f, 0.3f, 0.5f, 0.7f, 0.9f)(colour).b, -0.05f);
 }
 
 // The mean lightness of the smileys over cells, as the eye sees them from afar, and how
@@ -511,7 +589,8 @@ TEST(PictureCells, AutoContrastLiftsADarkPictureOntoTheSmileysRange)
             dark.setPixel(x, y, qRgb(v, v + 4, v + 12));
         }
     for (const Way &way : everyWay) {
-        const LightnessRange range = allowedLightness(builtInLooks(), ImportSettings::allSmileys(), Matching::ByColour);
+        const LightnessRange range =
+            allowedLightness(builtInLooks(), allowedCandidates(builtInLooks(), AllowedSmileys()), Matching::ByColour);
         ImportSettings settings = settingsFor({24, 8}, way.matching, way.dithering);
         const auto [plainLightness, plainVariety] =
             lightnessAndVariety(pictureToCells(dark, builtInLooks(), settings));
@@ -557,8 +636,8 @@ TEST(PictureCells, TheBackgroundIsTheChosenSlotAndTheLightBorderJoinsIt)
         // Undithered, the background changes no other cell; dithered, it carries no
         // error on, so other cells may change, but none becomes the background.
         ImportSettings settings = settingsFor({12, 12}, way.matching, way.dithering);
-        settings.allowed[EmptyCell] = true;
-        settings.allowed[chosen] = false; // the background need not be among those matched
+        settings.allowed.set(EmptyCell, true);
+        settings.allowed.set(chosen, false); // the background need not be among those matched
         const CellArray plain = pictureToCells(picture, builtInLooks(), settings);
         settings.background = chosen;
         const CellArray clear = pictureToCells(picture, builtInLooks(), settings);
@@ -592,4 +671,170 @@ TEST(PictureCells, TheDefaultBackgroundIsTheCurrentSmileyWhenLight)
     EXPECT_GT(light, 0) << "some built-in smiley should pass for white";
     EXPECT_LT(light, SmileyCount);
     EXPECT_EQ(defaultBackground(looks, EmptyCell), EmptyCell);
+}
+
+TEST(PictureCells, AutoContrastChangesTheCellsOfAPictureWiderThanTheSmileysEitherWay)
+{
+    // Black to white, left to right: far more than the sixteen span.
+    QImage ramp(24 * CellPixels, 6 * CellPixels, QImage::Format_RGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x) {
+            const int v = x * 255 / (ramp.width() - 1);
+            ramp.setPixel(x, y, qRgb(v, v, v));
+        }
+    for (const Matching matching : {Matching::ByColour, Matching::ByPicture}) {
+        ImportSettings settings = settingsFor({24, 6}, matching, false);
+        const CellArray plain = pictureToCells(ramp, builtInLooks(), settings);
+        settings.autoContrast = true;
+        const CellArray contrast = pictureToCells(ramp, builtInLooks(), settings);
+        SCOPED_TRACE(matching == Matching::ByPicture ? "by picture" : "by colour");
+        EXPECT_NE(contrast.cells, plain.cells);
+    }
+}
+
+namespace {
+
+// sRGB of a linear channel, 0..1.
+int srgbOf(float linear)
+{
+    const double c = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(double(linear), 1 / 2.4) - 0.055;
+    return std::clamp(int(std::lround(255 * c)), 0, 255);
+}
+
+} // namespace
+
+TEST(PictureCells, FlatBlocksOfTheSmileysOwnColoursComeBackAsThemWithAutoContrast)
+{
+    // By colour with auto contrast a cell is compared with the smileys' linear-light means:
+    // blocks of exactly those colours span the smileys' range, so they are not moved.
+    const SmileyLooks &looks = builtInLooks();
+    std::vector<QRgb> colours;
+    std::vector<SmileyIndex> expected;
+    for (SmileyIndex s = 0; s < SmileyCount; ++s) {
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < CellPixels; ++y)
+            for (int x = 0; x < CellPixels; ++x) {
+                const QRgb pixel = looks.picture(s).pixel(x, y);
+                r += linearOf(qRed(pixel)) / (CellPixels * CellPixels);
+                g += linearOf(qGreen(pixel)) / (CellPixels * CellPixels);
+                b += linearOf(qBlue(pixel)) / (CellPixels * CellPixels);
+            }
+        colours.push_back(qRgb(srgbOf(float(r)), srgbOf(float(g)), srgbOf(float(b))));
+        // Twins in colour may trade places; any other smiley is a fault.
+        SmileyIndex nearest = 0;
+        for (SmileyIndex t = 0; t < SmileyCount; ++t)
+            if (distanceSquared(oklabOf(colours.back()), looks.linearMeanOklab(t)) <
+                distanceSquared(oklabOf(colours.back()), looks.linearMeanOklab(nearest)))
+                nearest = t;
+        expected.push_back(nearest);
+    }
+    ImportSettings settings = settingsFor({SmileyCount, 1}, Matching::ByColour, false);
+    settings.autoContrast = true;
+    EXPECT_EQ(pictureToCells(flatBlocks(colours, SmileyCount), looks, settings).cells, expected);
+    EXPECT_GE(std::count_if(expected.begin(), expected.end(), [&, i = 0](SmileyIndex s) mutable { return s == i++; }), 12);
+}
+
+TEST(PictureCells, DitheringAGreyPictureKeepsToTheGreyestSmileys)
+{
+    // Greys across the smileys' lightness: the error a yellow smiley leaves in hue must not
+    // be paid back with a blue one.
+    const SmileyLooks &looks = builtInLooks();
+    QImage greys(30 * CellPixels, 10 * CellPixels, QImage::Format_RGB32);
+    for (int y = 0; y < greys.height(); ++y)
+        for (int x = 0; x < greys.width(); ++x) {
+            const int v = 150 + x * 100 / greys.width();
+            greys.setPixel(x, y, qRgb(v, v, v));
+        }
+    // Cells of a clearly hued smiley: yellow or blue faces, not the greyest.
+    const auto hued = [&](const CellArray &cells) {
+        return std::count_if(cells.cells.begin(), cells.cells.end(), [&](SmileyIndex s) {
+            return std::hypot(looks.meanOklab(s).a, looks.meanOklab(s).b) > 0.06f;
+        });
+    };
+    const CellArray nearest = pictureToCells(greys, looks, settingsFor({30, 10}, Matching::ByColour, false));
+    const CellArray dithered = pictureToCells(greys, looks, settingsFor({30, 10}, Matching::ByColour, true));
+    EXPECT_LE(hued(dithered), hued(nearest) * 5 / 4) << hued(dithered) << " against " << hued(nearest);
+    EXPECT_NE(dithered.cells, nearest.cells) << "dithering still spreads the lightness";
+}
+
+TEST(AutoChoice, TakesTheTryThatScoresBestAndTakesItAgain)
+{
+    QImage picture = madePicture(1);
+    ImportSettings base = settingsFor({13, 9}, Matching::ByColour, false);
+    base.background = EmptyCell;
+    const SmileyLooks &looks = builtInLooks();
+    const ImportSource source(picture);
+    const std::optional<AutoChoice> choice = chooseSettings(source, looks, base);
+    ASSERT_TRUE(choice);
+    const std::vector<ImportSettings> tries = autoTries(base, looks);
+    EXPECT_EQ(tries.size(), 16u) << "by colour and picture, contrast, empty cell, light border";
+    // Each try scored by hand against the picture as prepared.
+    const PreparedPicture original(source.picture(false), base.cells, Matching::ByPicture, looks, true);
+    const Likeness likeness(original.scaled(), base.cells);
+    double best = -1e9;
+    std::set<double> scores;
+    for (const ImportSettings &settings : tries) {
+        const PreparedPicture prepared(source.picture(settings.lightBackground), base.cells, Matching::ByPicture, looks, true);
+        const double score = likeness.of(matchCells(prepared, looks, settings), looks).value;
+        best = std::max(best, score);
+        scores.insert(score);
+    }
+    EXPECT_GT(scores.size(), 3u) << "the tries differ";
+    EXPECT_DOUBLE_EQ(choice->score.value, best);
+    EXPECT_TRUE(std::find(tries.begin(), tries.end(), choice->settings) != tries.end());
+    EXPECT_EQ(choice->preview.cells.cells,
+              matchCells(PreparedPicture(source.picture(choice->settings.lightBackground), base.cells, Matching::ByPicture,
+                                         looks, true),
+                         looks, choice->settings)
+                  .cells);
+    EXPECT_EQ(choice->preview.picture, looks.draw(choice->preview.cells.cells.data(), 13, 9));
+
+    const ImportSource again(picture);
+    const std::optional<AutoChoice> second = chooseSettings(again, looks, base);
+    EXPECT_TRUE(second->settings == choice->settings);
+    EXPECT_EQ(second->preview.cells.cells, choice->preview.cells.cells);
+    EXPECT_EQ(choiceText(choice->settings).left(9), QStringLiteral("Выбрано: "));
+}
+
+TEST(AutoChoice, SaysWhatItChose)
+{
+    ImportSettings settings;
+    settings.matching = Matching::ByPicture;
+    settings.allowed.set(EmptyCell, true);
+    EXPECT_EQ(choiceText(settings), QStringLiteral("Выбрано: по рисунку, пустые клетки"));
+    settings.matching = Matching::ByColour;
+    settings.autoContrast = true;
+    settings.lightBackground = true;
+    settings.allowed.set(EmptyCell, false);
+    EXPECT_EQ(choiceText(settings), QStringLiteral("Выбрано: по цвету, контраст, светлый фон"));
+}
+
+TEST(PictureCells, ManyCandidatesGiveTheCellsScoringEveryOneGives)
+{
+    const SmileyLooks many(manyCandidates(1870));
+    ASSERT_EQ(many.count(), 1871);
+    struct Case {
+        int picture; // madePicture's kind
+        QSize cells;
+        Matching matching;
+        bool dithering, autoContrast, emptyCell;
+    };
+    const Case cases[] = {
+        {0, {9, 12}, Matching::ByPicture, false, false, false}, {1, {13, 9}, Matching::ByPicture, false, true, true},
+        {2, {9, 12}, Matching::ByPicture, true, false, false},  {3, {13, 9}, Matching::ByPicture, true, true, true},
+        {1, {20, 14}, Matching::ByColour, false, false, false}, {2, {9, 12}, Matching::ByColour, true, true, false},
+        {3, {13, 9}, Matching::ByColour, false, true, true},    {0, {20, 14}, Matching::ByColour, true, false, true},
+    };
+    for (const Case &c : cases) {
+        ImportSettings settings = settingsFor(c.cells, c.matching, c.dithering);
+        settings.autoContrast = c.autoContrast;
+        settings.allowed.set(EmptyCell, c.emptyCell);
+        const PreparedPicture prepared(madePicture(c.picture), c.cells, c.matching, many, c.autoContrast);
+        SCOPED_TRACE(testing::Message() << "picture " << c.picture << ", by picture " << (c.matching == Matching::ByPicture)
+                                        << ", dithering " << c.dithering << ", contrast " << c.autoContrast);
+        EXPECT_EQ(prepared.keepsBlocks(), c.matching == Matching::ByPicture);
+        const CellArray cells = matchCells(prepared, many, settings);
+        EXPECT_EQ(cells.cells, matchCellsExhaustively(prepared, many, settings).cells);
+        EXPECT_GT(std::set<SmileyIndex>(cells.cells.begin(), cells.cells.end()).size(), 2u) << "many are used";
+    }
 }

@@ -3,7 +3,9 @@
 // the last one stays, where the cells land, and the cells it hands back.
 #include "ui/PictureImportDialog.h"
 
+#include "import/AutoChoice.h"
 #include "import/PictureBackground.h"
+#include "support/ManyCandidates.h"
 #include "ui/PicturePane.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -56,12 +60,16 @@ void click(QAbstractButton *button)
 }
 
 struct Shown {
+    // The settings an earlier test accepted must not reach this dialog.
+    struct FreshSettings {
+        FreshSettings() { QSettings().remove(QStringLiteral("pictureImport")); }
+    } fresh;
     TSmileyPalette palette;
     PictureImportDialog dialog;
     QSignalSpy previews{&dialog, &PictureImportDialog::previewShown};
 
     explicit Shown(QPoint topLeft = {0, 0}, SmileyIndex current = EmptyCell, const QImage &picture = sample())
-        : dialog(picture, palette, topLeft, nullptr, current)
+        : dialog(picture, paletteCandidates(palette), topLeft, nullptr, current)
     {
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -92,13 +100,17 @@ TEST(PictureImportDialog, StartsWithTheLargestSizeAndEverySmileyButTheEraser)
     for (int i = 1; i <= SmileyCount; ++i)
         EXPECT_TRUE(control<QCheckBox>(dialog, QStringLiteral("smiley%1").arg(i).toLatin1().constData())->isChecked());
     EXPECT_FALSE(control<QCheckBox>(dialog, "eraser")->isChecked());
-    EXPECT_TRUE(control<QRadioButton>(dialog, "byColour")->isChecked());
+    EXPECT_EQ(control<QRadioButton>(dialog, "automatic")->text(), QStringLiteral("Авто"));
+    EXPECT_TRUE(control<QRadioButton>(dialog, "automatic")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>(dialog, "byColour")->isChecked());
     EXPECT_EQ(control<QRadioButton>(dialog, "byPicture")->text(), QStringLiteral("По рисунку"));
     EXPECT_EQ(control<QPushButton>(dialog, "ok")->text(), QStringLiteral("ОК"));
     EXPECT_EQ(control<QPushButton>(dialog, "cancel")->text(), QStringLiteral("Отмена"));
     EXPECT_FALSE(control<QCheckBox>(dialog, "dithering")->isChecked());
     EXPECT_EQ(control<QCheckBox>(dialog, "autoContrast")->text(), QStringLiteral("Контраст: авто"));
-    EXPECT_TRUE(control<QCheckBox>(dialog, "autoContrast")->isChecked());
+    // What "Авто" chooses is shown, not set, while it chooses.
+    for (const char *chosen : {"dithering", "autoContrast", "eraser", "lightBackground"})
+        EXPECT_FALSE(control<QCheckBox>(dialog, chosen)->isEnabled()) << chosen;
     EXPECT_EQ(control<QComboBox>(dialog, "background")->count(), SmileyCount + 1);
     EXPECT_EQ(control<QComboBox>(dialog, "background")->currentText(), QStringLiteral("пустая клетка"));
     EXPECT_EQ(control<QCheckBox>(dialog, "lightBackground")->text(), QStringLiteral("светлый фон"));
@@ -110,9 +122,95 @@ TEST(PictureImportDialog, StartsWithTheLargestSizeAndEverySmileyButTheEraser)
     EXPECT_EQ(preview->picture().size(), QSize(30, 20) * CellPixels);
     EXPECT_GE(preview->width(), 6 * 40) << "six pixels a cell at 40 columns";
     EXPECT_EQ(control<PicturePane>(dialog, "original")->picture().size(), sample().size());
-    const ImportSettings settings = dialog.settings();
-    EXPECT_TRUE(settings.autoContrast);
-    EXPECT_EQ(settings.background, EmptyCell);
+    EXPECT_EQ(dialog.settings().background, EmptyCell);
+    EXPECT_TRUE(control<QLabel>(dialog, "postSize")->text().isEmpty()) << "no length without a measure";
+}
+
+TEST(PictureImportDialog, AutoShowsItsChoiceAndItsCellsAndHandsTheOptionsOver)
+{
+    Shown shown;
+    PictureImportDialog &dialog = shown.dialog;
+    EXPECT_EQ(shown.nextPreview(), QSize(40, 27));
+    ImportSettings base;
+    base.cells = {40, 27};
+    base.background = EmptyCell;
+    const SmileyLooks looks(paletteCandidates(shown.palette));
+    const std::optional<AutoChoice> expected = chooseSettings(ImportSource(sample()), looks, base);
+    EXPECT_EQ(control<QLabel>(dialog, "chosen")->text(), choiceText(expected->settings));
+    EXPECT_TRUE(dialog.settings() == expected->settings);
+    EXPECT_EQ(dialog.cells().cells, expected->preview.cells.cells);
+    EXPECT_EQ(control<QCheckBox>(dialog, "autoContrast")->isChecked(), expected->settings.autoContrast);
+    EXPECT_EQ(control<QCheckBox>(dialog, "eraser")->isChecked(), expected->settings.allowed(EmptyCell));
+
+    // A matching chosen by hand starts from the choice and sets the options free.
+    click(control<QRadioButton>(dialog, expected->settings.matching == Matching::ByPicture ? "byPicture" : "byColour"));
+    EXPECT_TRUE(control<QCheckBox>(dialog, "autoContrast")->isEnabled());
+    EXPECT_FALSE(dialog.automatic());
+    EXPECT_EQ(shown.nextPreview(), QSize(40, 27));
+    EXPECT_TRUE(dialog.settings() == expected->settings);
+    EXPECT_FALSE(control<QLabel>(dialog, "chosen")->isVisible());
+}
+
+TEST(PictureImportDialog, TheAcceptedSettingsStartTheNextImport)
+{
+    {
+        Shown shown;
+        PictureImportDialog &dialog = shown.dialog;
+        click(control<QRadioButton>(dialog, "byPicture"));
+        click(control<QCheckBox>(dialog, "dithering"));
+        click(control<QCheckBox>(dialog, "autoContrast"));
+        click(control<QCheckBox>(dialog, "eraser"));
+        click(control<QCheckBox>(dialog, "smiley3"));
+        type(control<QSpinBox>(dialog, "width"), "24");
+        QTest::mouseClick(control<QPushButton>(dialog, "ok"), Qt::LeftButton);
+    }
+    EXPECT_EQ(QSettings().value("pictureImport/matching").toString(), QStringLiteral("picture")) << "kept for the next run";
+    const auto expectRemembered = [](PictureImportDialog &dialog) {
+        EXPECT_TRUE(control<QRadioButton>(dialog, "byPicture")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(dialog, "dithering")->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(dialog, "autoContrast")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(dialog, "eraser")->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(dialog, "smiley3")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(dialog, "smiley4")->isChecked());
+        EXPECT_EQ(control<QSpinBox>(dialog, "width")->value(), 24);
+        EXPECT_EQ(control<QSpinBox>(dialog, "height")->value(), 16);
+    };
+    for (const bool cancelled : {true, false}) {
+        // Made without clearing what was accepted: a dialog of its own.
+        PictureImportDialog dialog(sample(), paletteCandidates(TSmileyPalette()), {0, 0});
+        expectRemembered(dialog);
+        // A cancelled dialog's changes are forgotten.
+        if (cancelled) {
+            dialog.show();
+            click(control<QRadioButton>(dialog, "byColour"));
+            QTest::mouseClick(control<QPushButton>(dialog, "cancel"), Qt::LeftButton);
+        }
+    }
+}
+
+TEST(PictureImportDialog, KeepsTheAspectExactlyAndShowsThePostsLength)
+{
+    QImage portrait(512, 600, QImage::Format_RGB32);
+    portrait.fill(qRgb(90, 120, 200));
+    Shown shown({0, 0}, EmptyCell, portrait);
+    PictureImportDialog &dialog = shown.dialog;
+    std::vector<std::vector<CellValue>> measured;
+    std::mutex lock;
+    dialog.setPostMeasure([&](const std::vector<CellValue> &writes) {
+        const std::lock_guard<std::mutex> hold(lock);
+        measured.push_back(writes);
+        return PostSize{qint64(writes.size()) * 3 + 1000, 3, 4096};
+    });
+    type(control<QSpinBox>(dialog, "width"), "90");
+    EXPECT_EQ(control<QSpinBox>(dialog, "width")->value(), 85);
+    EXPECT_EQ(control<QSpinBox>(dialog, "height")->value(), 100);
+    EXPECT_EQ(shown.nextPreview(), QSize(85, 100));
+    EXPECT_EQ(control<QLabel>(dialog, "postSize")->text(), QStringLiteral("26 500 знаков, 3 части по 4 096"));
+    const std::lock_guard<std::mutex> hold(lock);
+    ASSERT_FALSE(measured.empty());
+    EXPECT_EQ(measured.back().size(), 8500u) << "the cells as they will be written";
+    EXPECT_EQ(measured.back()[101].index, 116);
+    EXPECT_EQ(measured.back()[101].value, dialog.cells().at(16, 1));
 }
 
 TEST(PictureImportDialog, ShowsTheOriginalInItsOwnProportionsBesideThePreview)
@@ -136,7 +234,7 @@ TEST(PictureImportDialog, ShowsTheOriginalInItsOwnProportionsBesideThePreview)
 
 TEST(PictureImportDialog, TheBackgroundStartsAsTheCurrentSmileyOnlyWhenItIsLight)
 {
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     for (SmileyIndex current = 0; current < SmileyCount; current += 5) {
         Shown shown({0, 0}, current);
         const SmileyIndex expected = looks.linearMeanOklab(current).L >= LightSmiley ? current : EmptyCell;
@@ -189,10 +287,10 @@ TEST(PictureImportDialog, SettingsChangedThroughTheControlsGiveTheCellsPreviewed
     const ImportSettings settings = dialog.settings();
     EXPECT_EQ(settings.matching, Matching::ByPicture);
     EXPECT_TRUE(settings.dithering);
-    EXPECT_FALSE(settings.allowed[2]);
+    EXPECT_FALSE(settings.allowed(2));
     const CellArray cells = dialog.cells();
     ASSERT_EQ(cells.size, QSize(20, 5));
-    const SmileyLooks looks(cellPictures(shown.palette));
+    const SmileyLooks looks(paletteCandidates(shown.palette));
     EXPECT_EQ(cells.cells, pictureToCells(reducedForImport(sample()), looks, settings).cells);
     EXPECT_EQ(std::count(cells.cells.begin(), cells.cells.end(), 2), 0);
 
@@ -205,6 +303,7 @@ TEST(PictureImportDialog, WithNoSmileyAllowedOkWaitsForOne)
     Shown shown;
     PictureImportDialog &dialog = shown.dialog;
     QPushButton *ok = control<QPushButton>(dialog, "ok");
+    click(control<QRadioButton>(dialog, "byColour"));
     for (int i = 1; i <= SmileyCount; ++i)
         click(control<QCheckBox>(dialog, QStringLiteral("smiley%1").arg(i).toLatin1().constData()));
     EXPECT_FALSE(ok->isEnabled());
@@ -244,10 +343,54 @@ TEST(PictureImportDialog, AQuickRunOfChangesShowsOnlyTheLastWhileTheLastShownSta
 
     EXPECT_EQ(shown.nextPreview(), asked.back());
     const ImportSettings last = dialog.settings();
-    const SmileyLooks looks(cellPictures(shown.palette));
+    const SmileyLooks looks(paletteCandidates(shown.palette));
     const CellArray expected = pictureToCells(reducedForImport(sample()), looks, last);
     EXPECT_EQ(dialog.cells().cells, expected.cells);
-    EXPECT_EQ(preview->picture(), drawCells(expected.cells.data(), 10, 7, looks.pictures()));
+    EXPECT_EQ(preview->picture(), looks.draw(expected.cells.data(), 10, 7));
     QTest::qWait(300);
     EXPECT_TRUE(shown.previews.isEmpty()) << "a stale preview came after the newest";
+}
+
+TEST(PictureImportDialog, ManySmileysAreOfferedAllByGroupOrTheQuickSixteen)
+{
+    QSettings().remove(QStringLiteral("pictureImport"));
+    const ImportCandidates candidates = manyCandidates(40);
+    PictureImportDialog dialog(sample(), candidates, {0, 0}, nullptr, candidates[30].value);
+    QSignalSpy previews(&dialog, &PictureImportDialog::previewShown);
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QCheckBox *>(QStringLiteral("smiley1")), nullptr) << "no box a smiley";
+    auto *smileys = control<QComboBox>(dialog, "smileys");
+    ASSERT_EQ(smileys->count(), 1 + 9 + 1);
+    EXPECT_EQ(smileys->itemText(0), QStringLiteral("все"));
+    EXPECT_EQ(smileys->itemText(1), QStringLiteral("группа group 0"));
+    EXPECT_EQ(smileys->itemText(10), QStringLiteral("быстрые 16"));
+    EXPECT_EQ(smileys->currentIndex(), 0);
+    EXPECT_EQ(control<QCheckBox>(dialog, "eraser")->text(), QStringLiteral("Пустая клетка"));
+    // The background offers the empty cell, the quick sixteen and the current smiley.
+    EXPECT_EQ(control<QComboBox>(dialog, "background")->count(), 1 + 16 + 1);
+
+    const auto allowedOf = [&](const ImportSettings &settings) {
+        std::vector<SmileyIndex> allowed;
+        for (const ImportCandidate &candidate : candidates)
+            if (settings.allowed(candidate.value))
+                allowed.push_back(candidate.value);
+        return allowed;
+    };
+    EXPECT_EQ(allowedOf(dialog.settings()).size(), 40u);
+    smileys->setCurrentIndex(3); // group 2: items 2, 11, 20, 29, 38
+    EXPECT_EQ(allowedOf(dialog.settings()),
+              (std::vector<SmileyIndex>{ItemValueBase + 2, ItemValueBase + 11, ItemValueBase + 20, ItemValueBase + 29,
+                                        ItemValueBase + 38}));
+    smileys->setCurrentIndex(10);
+    EXPECT_EQ(allowedOf(dialog.settings()).size(), 16u);
+    EXPECT_TRUE(dialog.settings().allowed(ItemValueBase + 15));
+    EXPECT_FALSE(dialog.settings().allowed(ItemValueBase + 16));
+    click(control<QRadioButton>(dialog, "byPicture"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !previews.isEmpty() && dialog.settings().matching == Matching::ByPicture; }, 10000));
+    QTest::qWait(100);
+    const CellArray cells = dialog.cells();
+    for (const SmileyIndex value : cells.cells)
+        EXPECT_TRUE(value >= ItemValueBase && value < ItemValueBase + 16) << value;
+    QTest::mouseClick(control<QPushButton>(dialog, "ok"), Qt::LeftButton);
+    EXPECT_EQ(QSettings().value("pictureImport/smileys").toString(), QStringLiteral("quick"));
 }

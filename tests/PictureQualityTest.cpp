@@ -3,8 +3,10 @@
 // of matching. Prints the table; matching by picture must win on sharp edges. Seen
 // from afar (both blurred by a cell): the SSIM of their lightness and their mean OKLab
 // distance, for made pictures and, in a test run by hand, for photographs named in
-// PELMORA_QUALITY_PHOTOS (paths separated by ':'; each result is written as a PNG
-// into PELMORA_QUALITY_OUT when set).
+// PELMORA_QUALITY_PHOTOS (paths separated by ':'): the default before "Подбор: авто",
+// the automatic choice and each fixed mode, with a sheet of each picture (picture,
+// before, now) written into PELMORA_QUALITY_OUT when set.
+#include "import/AutoChoice.h"
 #include "import/PictureCells.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +116,7 @@ std::vector<double> distances(const QImage &picture, const SmileyLooks &looks)
         settings.matching = way.matching;
         settings.dithering = way.dithering;
         const CellArray cells = matchCells(prepared, looks, settings);
-        result.push_back(meanDistance(drawCells(cells.cells.data(), 30, 30, looks.pictures()), prepared.scaled()));
+        result.push_back(meanDistance(looks.draw(cells.cells.data(), 30, 30), prepared.scaled()));
     }
     return result;
 }
@@ -123,7 +125,7 @@ std::vector<double> distances(const QImage &picture, const SmileyLooks &looks)
 
 TEST(PictureQuality, MatchingByPictureFollowsALogosEdgesCloser)
 {
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     const struct {
         const char *name;
         QImage picture;
@@ -281,7 +283,7 @@ Seen seenFromAfar(const QImage &picture, int columns, const Way &way, bool autoC
     const PreparedPicture prepared(picture, settings.cells, Matching::ByPicture, looks, autoContrast);
     const CellArray cells = matchCells(prepared, looks, settings);
     Seen seen;
-    seen.result = drawCells(cells.cells.data(), settings.cells.width(), settings.cells.height(), looks.pictures());
+    seen.result = looks.draw(cells.cells.data(), settings.cells.width(), settings.cells.height());
     const Blurred original = blurredByACell(prepared.scaled());
     const Blurred result = blurredByACell(seen.result);
     seen.similarity = lightnessSsim(original, result);
@@ -347,37 +349,163 @@ QImage darkScene()
 
 TEST(PictureQuality, AutoContrastShowsADarkSceneCloserFromAfar)
 {
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     tableHead();
     const std::vector<Seen> row = tableRow(QStringLiteral("dark scene"), darkScene(), 50, looks);
     for (size_t way = 0; way < std::size(ways); ++way)
         EXPECT_GT(row[2 * way + 1].similarity.correlation, row[2 * way].similarity.correlation + 0.2) << ways[way].name;
 }
 
-// Run by hand: PELMORA_QUALITY_PHOTOS=a.jpg:b.jpg [PELMORA_QUALITY_OUT=folder]
-// build/PictureQualityTest --gtest_also_run_disabled_tests --gtest_filter='*Photographs*'
-TEST(PictureQuality, DISABLED_PhotographsAt50Cells)
+namespace {
+
+// The dialog's default before "Подбор: авто": by colour, no empty cell, and an auto
+// contrast that never squeezed a picture, only moved it as far as covered the
+// sixteen's linear-light means. Kept here to measure against.
+CellArray previousDefault(const QImage &picture, QSize cells, const SmileyLooks &looks)
+{
+    const PreparedPicture prepared(picture, cells, Matching::ByColour, looks, true);
+    const std::vector<int> sixteen = allowedCandidates(looks, AllowedSmileys());
+    float smileysLow = 1, smileysHigh = 0;
+    for (const int k : sixteen) {
+        smileysLow = std::min(smileysLow, looks.linearMeanOklab(k).L);
+        smileysHigh = std::max(smileysHigh, looks.linearMeanOklab(k).L);
+    }
+    const float low = prepared.lightnessLow(), high = prepared.lightnessHigh();
+    const float range = smileysHigh - smileysLow, spread = std::max(high - low, 0.0f);
+    float gain = 1, offset = 0;
+    if (spread >= range) {
+        offset = std::clamp(0.0f, smileysHigh - high, smileysLow - low);
+    } else {
+        gain = spread * 4 > range ? range / spread : 4;
+        const float half = spread * gain / 2, middle = (low + high) / 2;
+        offset = std::clamp(smileysLow + range * middle, smileysLow + half, smileysHigh - half) - middle * gain;
+    }
+    CellArray result{cells, {}};
+    for (int cell = 0; cell < cells.width() * cells.height(); ++cell) {
+        Oklab target = prepared.colour(cell);
+        target.L = gain * target.L + offset;
+        int best = sixteen.front();
+        for (const int k : sixteen)
+            if (distanceSquared(target, looks.linearMeanOklab(k)) < distanceSquared(target, looks.linearMeanOklab(best)))
+                best = k;
+        result.cells.push_back(looks.value(best));
+    }
+    return result;
+}
+
+struct Mode {
+    const char *name;
+    Matching matching;
+    bool dithering, autoContrast, emptyCell;
+};
+const Mode modes[] = {
+    {"colour", Matching::ByColour, false, false, false},     {"colour+c", Matching::ByColour, false, true, false},
+    {"colour+c+e", Matching::ByColour, false, true, true},   {"colour+c+d", Matching::ByColour, true, true, false},
+    {"picture", Matching::ByPicture, false, false, false},   {"picture+c", Matching::ByPicture, false, true, false},
+    {"picture+c+e", Matching::ByPicture, false, true, true}, {"picture+c+d", Matching::ByPicture, true, true, false},
+};
+
+// The cells' size with longSide cells on the picture's longer side.
+QSize onTheLongSide(QSize picture, int longSide)
+{
+    if (picture.width() >= picture.height())
+        return {longSide, std::max(1, int(std::lround(double(longSide) * picture.height() / picture.width())))};
+    return {std::max(1, int(std::lround(double(longSide) * picture.width() / picture.height()))), longSide};
+}
+
+struct Measured {
+    double ssim = 0, distance = 0;
+};
+
+Measured measured(const QImage &original, const CellArray &cells, const SmileyLooks &looks, QImage *drawn = nullptr)
+{
+    const QImage result = looks.draw(cells.cells.data(), cells.size.width(), cells.size.height());
+    if (drawn)
+        *drawn = result;
+    const Blurred a = blurredByACell(original), b = blurredByACell(result);
+    return {lightnessSsim(a, b).ssim, meanDistance(a, b)};
+}
+
+// The picture, the default before and the default now, side by side with a gap.
+QImage sheet(const QImage &picture, const QImage &before, const QImage &now)
+{
+    QImage sheet(before.width() * 3 + 2 * CellPixels, before.height(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, picture);
+    painter.drawImage(before.width() + CellPixels, 0, before);
+    painter.drawImage(2 * (before.width() + CellPixels), 0, now);
+    return sheet;
+}
+
+} // namespace
+
+// Run by hand: PELMORA_QUALITY_PHOTOS=a.jpg:b.png [PELMORA_QUALITY_OUT=folder]
+// [PELMORA_QUALITY_SIZES=25:50:100] build/PictureQualityTest --gtest_also_run_disabled_tests
+// --gtest_filter='*Photographs*'. For each size on the long side, each picture's row: both
+// blurred by a cell, the SSIM of lightness and 100 x the mean OKLab distance, of the
+// default before, of "Подбор: авто" (and what it chose) and of each fixed mode; then the
+// means. Writes a sheet a picture and size into the folder: picture, before, now.
+TEST(PictureQuality, DISABLED_Photographs)
 {
     const QStringList photos = qEnvironmentVariable("PELMORA_QUALITY_PHOTOS").split(u':', Qt::SkipEmptyParts);
     if (photos.isEmpty())
         GTEST_SKIP() << "no PELMORA_QUALITY_PHOTOS";
     const QString out = qEnvironmentVariable("PELMORA_QUALITY_OUT");
-    const SmileyLooks looks(cellPictures(TSmileyPalette()));
-    tableHead();
+    QStringList sizes = qEnvironmentVariable("PELMORA_QUALITY_SIZES").split(u':', Qt::SkipEmptyParts);
+    if (sizes.isEmpty())
+        sizes = QStringList{QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")};
+    const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
+    std::vector<QImage> pictures;
     for (const QString &path : photos) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
-        const QImage photo = reader.read();
-        ASSERT_FALSE(photo.isNull()) << qPrintable(path) << ": " << qPrintable(reader.errorString());
-        const QString name = QFileInfo(path).completeBaseName();
-        const std::vector<Seen> row = tableRow(name, photo, 50, looks);
-        if (out.isEmpty())
-            continue;
-        QDir().mkpath(out);
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i].result.save(QDir(out).filePath(QStringLiteral("%1-%2%3.png")
-                                                      .arg(name)
-                                                      .arg(QString::fromLatin1(ways[i / 2].name).replace(u' ', u'_').remove(u','))
-                                                      .arg(i % 2 ? QStringLiteral("-auto") : QString())));
+        pictures.push_back(reader.read());
+        ASSERT_FALSE(pictures.back().isNull()) << qPrintable(path) << ": " << qPrintable(reader.errorString());
+    }
+    for (const QString &size : sizes) {
+        const int longSide = size.toInt();
+        std::printf("\n%d cells on the long side: SSIM_b 100*dE\n%-14s %-12s %-12s", longSide, "", "before", "auto");
+        for (const Mode &mode : modes)
+            std::printf(" %-12s", mode.name);
+        std::printf(" chosen\n");
+        std::vector<Measured> sums(std::size(modes) + 2);
+        for (size_t p = 0; p < pictures.size(); ++p) {
+            const QImage photo = reducedForImport(pictures[p]);
+            const QString name = QFileInfo(photos[int(p)]).completeBaseName();
+            ImportSettings base;
+            base.cells = onTheLongSide(photo.size(), longSide);
+            base.background = EmptyCell;
+            const PreparedPicture original(photo, base.cells, Matching::ByPicture, looks);
+            std::vector<Measured> row;
+            QImage before, now;
+            row.push_back(measured(original.scaled(), previousDefault(photo, base.cells, looks), looks, &before));
+            const ImportSource source(photo);
+            const std::optional<AutoChoice> chosen = chooseSettings(source, looks, base);
+            row.push_back(measured(original.scaled(), chosen->preview.cells, looks, &now));
+            for (const Mode &mode : modes) {
+                ImportSettings settings = base;
+                settings.matching = mode.matching;
+                settings.dithering = mode.dithering;
+                settings.autoContrast = mode.autoContrast;
+                settings.allowed.set(EmptyCell, mode.emptyCell);
+                row.push_back(measured(original.scaled(), pictureToCells(photo, looks, settings), looks));
+            }
+            std::printf("%-14s", qPrintable(name.left(14)));
+            for (size_t i = 0; i < row.size(); ++i) {
+                std::printf(" %.3f %5.1f ", row[i].ssim, 100 * row[i].distance);
+                sums[i].ssim += row[i].ssim / double(pictures.size());
+                sums[i].distance += row[i].distance / double(pictures.size());
+            }
+            std::printf(" %s\n", qPrintable(choiceText(chosen->settings)));
+            if (!out.isEmpty()) {
+                QDir().mkpath(out);
+                sheet(original.scaled(), before, now).save(QDir(out).filePath(QStringLiteral("%1-%2.png").arg(name).arg(longSide)));
+            }
+        }
+        std::printf("%-14s", "mean");
+        for (const Measured &sum : sums)
+            std::printf(" %.3f %5.1f ", sum.ssim, 100 * sum.distance);
+        std::printf("\n");
     }
 }

@@ -6,8 +6,11 @@
 #include "import/CellPictures.h"
 #include "support/ConfFolder.h"
 #include "support/Printing.h"
+#include "support/RedPixels.h"
 #include "text/AnsiText.h"
 #include "text/LengthTexts.h"
+#include "text/PostSize.h"
+#include "text/SmileParts.h"
 #include "text/SmileSource.h"
 #include "ui/PictureImportDialog.h"
 
@@ -17,6 +20,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -83,19 +87,6 @@ QString lengthLabel(const WindowHarness &h)
     return h.ui().lblLength->text();
 }
 
-int redPixels(QWidget *widget)
-{
-    QCoreApplication::processEvents();
-    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
-        }
-    return red;
-}
-
 } // namespace
 
 TEST_F(PictureWindow, TheImportDialogsCellsLandAtTheSelectionAsOneStepThatUndoes)
@@ -135,7 +126,7 @@ TEST_F(PictureWindow, TheImportDialogsCellsLandAtTheSelectionAsOneStepThatUndoes
             const QPoint inImport = QPoint(x, y) - QPoint(3, 4);
             if (QRect(QPoint(0, 0), chosen.size).contains(inImport)) {
                 const SmileyIndex expected = chosen.at(inImport.x(), inImport.y());
-                EXPECT_TRUE(isSmiley(expected));
+                EXPECT_TRUE(isSmiley(expected) || expected == EmptyCell);
                 written += h.grid().Cell(x, y) == expected;
             } else {
                 otherChanged += h.grid().Cell(x, y) != before[size_t(y * GridSize + x)];
@@ -147,6 +138,34 @@ TEST_F(PictureWindow, TheImportDialogsCellsLandAtTheSelectionAsOneStepThatUndoes
     press(Qt::Key_Z);
     EXPECT_TRUE(h.grid().cells() == before) << "one undo takes back the whole import and only it";
     EXPECT_EQ(h.grid().Cell(0, 0), 2);
+}
+
+TEST_F(PictureWindow, TheLengthTheDialogShowsIsTheTextsLengthAfterOk)
+{
+    const QString file = path("quarters.png");
+    ASSERT_TRUE(quarters().save(file, "PNG"));
+    h.pick(1);
+    h.drag({0, 0}, {9, 14}); // rows the import leaves on, below and beside it
+    h.window.setTextLimit(200);
+    h.key(Qt::Key_Right);
+    h.key(Qt::Key_Right);
+    QString shown;
+    ASSERT_TRUE(importWith(file, [&](PictureImportDialog &dialog) {
+        auto *width = dialog.findChild<QSpinBox *>("width");
+        QSignalSpy previews(&dialog, &PictureImportDialog::previewShown);
+        width->setFocus();
+        width->clear();
+        QTest::keyClicks(width, "12");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !previews.isEmpty() && previews.constLast().at(0).toSize() == QSize(12, 12); }, 10000));
+        shown = dialog.findChild<QLabel *>("postSize")->text();
+        QTest::mouseClick(dialog.findChild<QPushButton *>("ok"), Qt::LeftButton);
+    }));
+    const qint64 length = wholeText().size();
+    const int parts = int(smileSourceParts(h.grid(), h.palette(), 200).size());
+    ASSERT_GT(parts, 1);
+    EXPECT_EQ(shown, postSizeText({length, parts, 200}));
+    EXPECT_EQ(lengthLabel(h), LengthTexts::textLength(length) + " +" + LengthTexts::grouped(length - 200));
 }
 
 TEST_F(PictureWindow, CancelChangesNothingAndAnUnreadablePictureIsReportedByName)
@@ -172,6 +191,20 @@ TEST_F(PictureWindow, CancelChangesNothingAndAnUnreadablePictureIsReportedByName
     EXPECT_TRUE(h.script->errors[0].contains("broken.png")) << h.script->errors[0].toStdString();
 }
 
+// A selection wholly past the drawing's edge leaves a picture nowhere to land: the import
+// says so at once instead of asking for a picture it cannot place.
+TEST_F(PictureWindow, ASelectionPastTheDrawingsEdgeSaysThePictureHasNowhereToLand)
+{
+    h.ui().sbHor->setValue(MaxOrigin);
+    for (int i = 0; i < 13; ++i)
+        h.key(Qt::Key_Right);
+    ASSERT_EQ(h.in.view().selection().topLeft(), QPoint(112, 0));
+    press(Qt::Key_I);
+    EXPECT_TRUE(h.script->dialogs.isEmpty()) << "no picture asked for";
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Картинке некуда лечь: клетка (112, 0) за краем рисунка"));
+    EXPECT_TRUE(h.script->errors.isEmpty());
+}
+
 TEST_F(PictureWindow, TheLengthFollowsTheDrawingAndTurnsRedPastTheLimit)
 {
     EXPECT_EQ(lengthLabel(h), LengthTexts::textLength(0));
@@ -194,6 +227,8 @@ TEST_F(PictureWindow, TheLengthFollowsTheDrawingAndTurnsRedPastTheLimit)
     EXPECT_EQ(QSettings().value("textLimit").toLongLong(), length) << "remembered for the next run";
 }
 
+// Each part says what it copied; the last one says all were copied, and the next press
+// starts again and says so.
 TEST_F(PictureWindow, CopyPartGivesTheTextPartByPartWithinTheLimit)
 {
     h.pick(1);
@@ -203,22 +238,31 @@ TEST_F(PictureWindow, CopyPartGivesTheTextPartByPartWithinTheLimit)
     ASSERT_EQ(whole.mid(line - 2, 2), "\r\n");
     const int limit = 3 * line - 1; // one short of three lines: two lines a part, five parts
     h.window.setTextLimit(limit);
+    const QString characters = LengthTexts::counted(2 * line, LengthTexts::Characters);
 
     QString copied;
-    for (int part = 1; part <= 2; ++part) {
+    for (int part = 1; part <= 5; ++part) {
         press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QString text = QGuiApplication::clipboard()->text();
-        EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Часть %1 из 5").arg(part));
+        const QString said = QStringLiteral("Часть %1 из 5: ").arg(part) + characters;
+        EXPECT_EQ(h.ui().lblMessage->text(),
+                  part < 5 ? said : said + QStringLiteral(". Скопированы все части (5)"));
         EXPECT_LE(text.size(), limit);
         EXPECT_EQ(text.size(), 2 * line);
         copied += text;
     }
-    EXPECT_EQ(copied, whole.left(copied.size()));
+    EXPECT_EQ(copied, whole);
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Часть 1 из 5: ") + characters + QStringLiteral(" (снова с начала)"));
 
     // A change starts again from the first part, of the new text.
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     h.stamp(3, {0, 0});
     press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Часть 1 из 5"));
+    EXPECT_EQ(h.ui().lblMessage->text(),
+              QStringLiteral("Часть 1 из 5: ")
+                  + LengthTexts::counted(QGuiApplication::clipboard()->text().size(), LengthTexts::Characters))
+        << "the first part, not again";
     EXPECT_TRUE(wholeText().startsWith(QGuiApplication::clipboard()->text()));
     EXPECT_NE(QGuiApplication::clipboard()->text(), copied.left(2 * line));
 

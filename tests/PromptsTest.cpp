@@ -141,6 +141,11 @@ TEST(CodePrompt, RefusesCharactersTheCodePageCannotHoldAndStopsAt255)
         QLineEdit *field = codeField(dialog);
         type(field, QStringLiteral("a☺b€ё中"));
         EXPECT_EQ(field->text(), QStringLiteral("ab€ё"));
+        // A paste with a tab, CR or LF would break the post's rows: refused whole.
+        for (const QString &pasted : {QStringLiteral("x\ty"), QStringLiteral("x\ry"), QStringLiteral("x\ny")}) {
+            field->insert(pasted);
+            EXPECT_EQ(field->text(), QStringLiteral("ab€ё"));
+        }
         field->selectAll();
         type(field, QString(300, QLatin1Char('z')));
         EXPECT_EQ(field->text().size(), 255);
@@ -285,6 +290,30 @@ TEST(SaveChangesQuestion, AnswersByReturnEscapeEachButtonAndTheCloseBox)
         });
         EXPECT_EQ(DialogPrompts().askSaveChanges(nullptr), c.expected);
         EXPECT_EQ(dialogOpen.opened(), 1);
+    }
+}
+
+// --- The offer of a drawing an earlier run left unsaved ---
+
+TEST(RecoveryQuestion, NamesTheDrawingAndItsTime)
+{
+    const struct {
+        QString drawing, when, text;
+    } cases[] = {
+        {"a.pmp", "13.12.2026 18:16", "Восстановить несохранённый рисунок «a.pmp» (13.12.2026 18:16)?"},
+        {"Без имени", "01.02.2027 09:05", "Восстановить несохранённый рисунок «Без имени» (01.02.2027 09:05)?"},
+        {"a.pmp", "", "Восстановить несохранённый рисунок «a.pmp»?"},
+    };
+    for (const auto &c : cases) {
+        const WhenOpen shown([&](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            expectQuestion(box, c.text, {QStringLiteral("Восстановить"), QStringLiteral("Удалить"), QStringLiteral("Позже")},
+                           "Восстановить", "Позже");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(DialogPrompts().askRecover(nullptr, c.drawing, c.when), RecoveryAnswer::Restore);
+        EXPECT_EQ(shown.opened(), 1);
     }
 }
 

@@ -18,10 +18,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +79,16 @@ TEST(RecoveryCopy, HoldsTheCellsTheNameAndTheTimeAndRefusesAnythingElse)
     const QByteArray refused[] = {QByteArray(), good.left(19), good.chopped(1), good + 'x', wrongMagic, nameTooLong, hugeName};
     for (const QByteArray &bytes : refused)
         EXPECT_FALSE(Recovery::decode(bytes)) << bytes.size();
+
+    // A time no copy can have is unknown; the drawing is still there to restore.
+    for (const qint64 forged : {std::numeric_limits<qint64>::min(), qint64(-1), qint64(253402300800000)}) {
+        QByteArray bytes = good;
+        qToLittleEndian<qint64>(forged, bytes.data() + 8);
+        const std::optional<Recovery::Copy> read = Recovery::decode(bytes);
+        ASSERT_TRUE(read) << forged;
+        EXPECT_FALSE(read->time.isValid()) << forged;
+        EXPECT_EQ(read->cells, sampleCopy(1, QString()).cells);
+    }
 }
 
 TEST(RecoveryCopy, LivesInTheStateFolder)
@@ -225,7 +237,8 @@ TEST(RecoveryCopy, ALinkPlantedInTheFolderIsNeverFollowed)
 
 // A write killed between its temporary file and the rename leaves the newest cells in
 // the temporary file: whole, they are offered as the copy; cut short, the file goes and
-// the copy before it is offered. A temporary file a running write holds is left alone.
+// the copy before it is offered, at the same start, also when no copy was there yet. A
+// temporary file a running write holds is left alone.
 TEST(RecoveryCopy, ATemporaryFileOfAKilledWriteIsOfferedWhenWholeAndRemovedWhenNot)
 {
     const StateHome home;
@@ -233,6 +246,7 @@ TEST(RecoveryCopy, ATemporaryFileOfAKilledWriteIsOfferedWhenWholeAndRemovedWhenN
     const QString whole = home.recovery() + "/101-a.pmr";
     const QString cut = home.recovery() + "/102-b.pmr";
     const QString running = home.recovery() + "/103-c.pmr";
+    const QString first = home.recovery() + "/104-d.pmr"; // killed in its first write
     const auto temporary = [](const QString &copy, const char *suffix) {
         return LocalName::decode(FileRunTime::temporaryPrefix(LocalName::encode(copy)) + suffix);
     };
@@ -241,12 +255,14 @@ TEST(RecoveryCopy, ATemporaryFileOfAKilledWriteIsOfferedWhenWholeAndRemovedWhenN
     writeFile(temporary(whole, "Xy12Ab"), Recovery::encode(sampleCopy(2, whole)), 0600);
     writeFile(temporary(cut, "Q0q0Q0"), Recovery::encode(sampleCopy(2, cut)).chopped(100), 0600);
     writeFile(temporary(running, "Zz9Zz9"), Recovery::encode(sampleCopy(2, running)).left(50), 0600);
+    writeFile(temporary(first, "Fr1st0"), Recovery::encode(sampleCopy(3, first)), 0600);
     const int held = ::open(QFile::encodeName(temporary(running, "Zz9Zz9")).constData(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     const QStringList offered = Recovery::orphaned();
-    EXPECT_EQ(QSet<QString>(offered.begin(), offered.end()), QSet<QString>({whole, cut, running}));
+    EXPECT_EQ(QSet<QString>(offered.begin(), offered.end()), QSet<QString>({whole, cut, running, first}));
     EXPECT_TRUE(sameCopy(Recovery::read(whole), sampleCopy(2, whole)));
+    EXPECT_TRUE(sameCopy(Recovery::read(first), sampleCopy(3, first)));
     EXPECT_TRUE(sameCopy(Recovery::read(cut), sampleCopy(1, cut)));
     EXPECT_FALSE(QFile::exists(temporary(whole, "Xy12Ab")));
     EXPECT_FALSE(QFile::exists(temporary(cut, "Q0q0Q0")));

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include <fcntl.h>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -281,9 +281,10 @@ public:
 } // namespace
 
 // A run is killed (kill -9) with a drawing changed since its last save. The next start
-// offers that drawing once; "Позже" keeps it for a later start, "Восстановить" brings
-// back exactly those cells and the file's name, unsaved, as one step that Ctrl+Z takes
-// back, and the copy goes.
+// offers that drawing once, by its file's name and its time; "Позже" keeps it for a later
+// start, "Восстановить" brings back exactly those cells and the file's name, unsaved, as
+// one step, and the old copy goes. Ctrl+Z takes the step back, but the restored drawing
+// is still unsaved work, a redo away: its copy stays and the close asks.
 TEST(RecoveryWindow, ADrawingKilledUnsavedIsOfferedAndRestoredAsOneStepThatCanBeUndone)
 {
     const Session run;
@@ -299,12 +300,14 @@ TEST(RecoveryWindow, ADrawingKilledUnsavedIsOfferedAndRestoredAsOneStepThatCanBe
     ASSERT_EQ(left.size(), 1);
     const std::optional<Recovery::Copy> copy = Recovery::read(left[0]);
     ASSERT_TRUE(copy);
-    const QString when = QLocale().toString(copy->time.toLocalTime(), QLocale::ShortFormat);
+    const QString when = copy->time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    ASSERT_EQ(when.size(), 16);
 
     {
         WindowHarness later;
         later.window.offerRecovery(); // no answer scripted: "Позже"
         EXPECT_EQ(later.script->recoveryQuestions, QStringList{when});
+        EXPECT_EQ(later.script->recoveryDrawings, QStringList{QStringLiteral("drawing.pmp")});
         EXPECT_EQ(cellsText(later.grid().cells()), cellsText(emptyCells()));
         EXPECT_TRUE(later.in.editor().isClean());
         EXPECT_TRUE(later.window.close());
@@ -327,9 +330,26 @@ TEST(RecoveryWindow, ADrawingKilledUnsavedIsOfferedAndRestoredAsOneStepThatCanBe
 
     QTest::keyClick(h.ui().StringGrid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cellsText(h.grid().cells()), cellsText(emptyCells()));
-    EXPECT_TRUE(h.in.editor().isClean());
     EXPECT_FALSE(h.in.editor().canUndo());
+    EXPECT_FALSE(h.in.editor().isClean()) << "the restored drawing is a redo away, saved nowhere";
+    QTest::qWait(2500); // past the copy's delay
+    ASSERT_EQ(run.home.copies().size(), 1) << "its copy stays";
+    const std::optional<Recovery::Copy> kept = Recovery::read(run.home.recovery() + QLatin1Char('/') + run.home.copies()[0]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(cellsText(kept->cells), drawn) << "holding the restored drawing";
+    EXPECT_FALSE(h.window.close());
+    EXPECT_EQ(h.script->unsavedQuestions, 2) << "the close asks";
+    // Saved as it is shown, the restored drawing is still only a redo away: still asked.
+    h.script->fileNames.push_back(run.path(QStringLiteral("before.pmp")));
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QFile::exists(run.path(QStringLiteral("before.pmp"))));
+    EXPECT_FALSE(h.window.close());
+    EXPECT_EQ(h.script->unsavedQuestions, 3);
+    QTest::keyClick(h.ui().StringGrid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cellsText(h.grid().cells()), drawn);
+    h.script->unsavedAnswers.push_back(UnsavedAnswer::DontSave);
     EXPECT_TRUE(h.window.close());
+    EXPECT_EQ(run.home.copies(), QStringList()) << "given up: the copy goes";
 }
 
 // An offered copy answered "Удалить" is gone with its lock, the drawing untouched; one
@@ -359,6 +379,7 @@ TEST(RecoveryWindow, DeleteRemovesTheCopyAndLaterKeepsItForTheNextStart)
             h.script->recoveryAnswers.push_back(c.answer);
             h.window.offerRecovery();
             EXPECT_EQ(h.script->recoveryQuestions.size(), 1);
+            EXPECT_EQ(h.script->recoveryDrawings, QStringList{QStringLiteral("Без имени")});
             EXPECT_EQ(cellsText(h.grid().cells()), cellsText(emptyCells()));
             EXPECT_TRUE(h.in.editor().isClean());
             EXPECT_EQ(run.home.everything(), c.kept ? before : QStringList());
@@ -368,6 +389,18 @@ TEST(RecoveryWindow, DeleteRemovesTheCopyAndLaterKeepsItForTheNextStart)
         next.window.offerRecovery();
         EXPECT_EQ(next.script->recoveryQuestions.size(), c.kept ? 1 : 0);
     }
+
+    // A copy whose time was forged is offered by its name alone.
+    const Session run;
+    {
+        Recovery::Keeper gone;
+        gone.write({emptyCells(), run.path(QStringLiteral("a.pmp")),
+                    QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min(), Qt::UTC)});
+    }
+    WindowHarness h;
+    h.window.offerRecovery();
+    EXPECT_EQ(h.script->recoveryDrawings, QStringList{QStringLiteral("a.pmp")});
+    EXPECT_EQ(h.script->recoveryQuestions, QStringList{QString()});
 }
 
 // A shutdown signal while the event loop runs ends the run as a close nobody answers:

@@ -2,6 +2,8 @@
 // events: the selection tool, the eyedropper, Delete, Ctrl+A, Escape, the status bar's
 // feedback, and "Новый" leaving the drawing without a file.
 #include "support/WindowInFolder.h"
+#include "view/CanvasView.h"
+#include "view/CanvasWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,107 @@ TEST_F(SelectionWindow, ADragSelectsGridCellsThatStayPutWhenTheViewScrollsAndADr
     // Escape with no drag drops the selection.
     h.key(Qt::Key_Escape);
     EXPECT_TRUE(grid()->outline().isEmpty());
+}
+
+// Each step that carried the selection's block gives the selection back with it: undone,
+// it outlines the cells the block covered before; redone, those it covered after.
+TEST_F(SelectionWindow, UndoAndRedoOutlineTheCellsTheBlockThenCovers)
+{
+    h.grid().fill({2, 2, 3, 2}, 4);
+    h.grid().fill({2, 2, 1, 2}, 7); // a block unlike its mirror
+    const TProjectGrid::Cells before = h.grid().cells();
+    h.key(Qt::Key_S);
+    mouse({2, 2}, Qt::LeftButton, true);
+    QTest::mouseMove(grid(), WindowHarness::centre(4, 3));
+    mouse({4, 3}, Qt::LeftButton, false);
+    const QRect selected(2, 2, 3, 2), turned(2, 2, 2, 3), moved(8, 6, 2, 3);
+    ASSERT_EQ(grid()->outline(), selected);
+    h.key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(grid()->outline(), turned);
+    mouse({2, 2}, Qt::LeftButton, true);
+    QTest::mouseMove(grid(), WindowHarness::centre(8, 6));
+    mouse({8, 6}, Qt::LeftButton, false);
+    ASSERT_EQ(grid()->outline(), moved);
+    h.key(Qt::Key_V, Qt::ShiftModifier);
+    ASSERT_EQ(steps(), 3);
+    const TProjectGrid::Cells after = h.grid().cells();
+
+    for (const QRect &outline : {moved, turned, selected}) {
+        h.key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(grid()->outline(), outline);
+    }
+    EXPECT_TRUE(h.grid().cells() == before) << "the block is back where it was";
+    for (const QRect &outline : {turned, moved, moved}) {
+        h.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(grid()->outline(), outline);
+    }
+    EXPECT_TRUE(h.grid().cells() == after);
+}
+
+namespace {
+
+// The pixels just inside frame, two deep: how many are black, white or anything else.
+struct OutlinePixels {
+    int black = 0, white = 0, other = 0;
+    QList<QRgb> all;
+};
+OutlinePixels outlinePixels(const QImage &shown, QRect frame)
+{
+    OutlinePixels found;
+    const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            if (frame.adjusted(2, 2, -2, -2).contains(x, y))
+                continue;
+            const QRgb pixel = image.pixel(x, y);
+            found.all << pixel;
+            if (qGray(pixel) < 30)
+                ++found.black;
+            else if (qGray(pixel) > 225 && qRed(pixel) > 225 && qBlue(pixel) > 225)
+                ++found.white;
+            else
+                ++found.other;
+        }
+    return found;
+}
+
+} // namespace
+
+// On a drawing of every colour the selection's outline is two pixels of black and white
+// dashes, in both views, and the dashes move.
+TEST_F(SelectionWindow, TheSelectionShowsOnAnyDrawingInBothViewsAndItsDashesMove)
+{
+    for (int i = 0; i < GridCells; ++i)
+        h.grid().fill({cellAt(i), QSize(1, 1)}, (i * 7 + i / GridSize) % SmileyCount);
+    h.ui().sbHor->setValue(1); // the view draws the drawing afresh
+    h.tick();
+    h.key(Qt::Key_S);
+    mouse({3, 3}, Qt::LeftButton, true);
+    QTest::mouseMove(grid(), WindowHarness::centre(12, 9));
+    mouse({12, 9}, Qt::LeftButton, false);
+    ASSERT_EQ(grid()->outline(), QRect(3, 3, 10, 7));
+    const QRect frame = CellGrid::cellArea(QRect(3, 3, 10, 7)).adjusted(0, 0, -1, -1);
+    const OutlinePixels before = outlinePixels(grid()->grab().toImage(), frame);
+    EXPECT_EQ(before.other, 0) << "nothing of the drawing on the outline";
+    EXPECT_GT(before.black, before.all.size() / 3);
+    EXPECT_GT(before.white, before.all.size() / 3);
+    QTest::qWait(400);
+    EXPECT_NE(outlinePixels(grid()->grab().toImage(), frame).all, before.all) << "the dashes moved";
+
+    press(Qt::Key_K);
+    auto *canvas = h.window.findChild<CanvasWindow *>(QStringLiteral("frmCanvas"));
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas));
+    const CanvasView &view = canvas->view();
+    const int line = view.cellGeometry().lineWidth();
+    const QRect onCanvas = view.viewportRectOf(QRect(4, 3, 10, 7)).adjusted(0, 0, -line, -line);
+    QApplication::processEvents();
+    const OutlinePixels canvasBefore = outlinePixels(view.viewport()->grab().toImage(), onCanvas);
+    EXPECT_EQ(canvasBefore.other, 0);
+    EXPECT_GT(canvasBefore.black, canvasBefore.all.size() / 3);
+    EXPECT_GT(canvasBefore.white, canvasBefore.all.size() / 3);
+    QTest::qWait(400);
+    EXPECT_NE(outlinePixels(view.viewport()->grab().toImage(), onCanvas).all, canvasBefore.all);
 }
 
 TEST_F(SelectionWindow, CtrlASelectsEverythingAndDeleteOrBackspaceEmptiesItAsOneStep)
@@ -166,7 +269,7 @@ TEST_F(SelectionWindow, NewLeavesTheDrawingWithoutAFileSoCtrlSAsksAndTheSavedFil
     h.script->fileNames.push_back(saved);
     press(Qt::Key_S);
     QApplication::processEvents();
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Сохранено: house.pmp"));
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Сохранено: house.pmp"));
     EXPECT_EQ(h.ui().lblFile->text(), QStringLiteral("house.pmp"));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -174,7 +277,7 @@ TEST_F(SelectionWindow, NewLeavesTheDrawingWithoutAFileSoCtrlSAsksAndTheSavedFil
     file.close();
 
     QTest::mouseClick(h.ui().cmdNew, Qt::LeftButton);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QString()) << "the next command clears the message";
+    EXPECT_EQ(h.ui().lblMessage->text(), QString()) << "the next command clears the message";
     QApplication::processEvents();
     EXPECT_EQ(h.ui().lblFile->text().left(9), QStringLiteral("Без имени"));
     h.pick(5);
@@ -201,21 +304,21 @@ TEST_F(SelectionWindow, CopyAndExportSayWhatTheyDid)
     h.key(Qt::Key_Home);
     h.key(Qt::Key_Right, Qt::ShiftModifier);
     press(Qt::Key_C);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Скопировано: 6 знаков")) << "abab and CR LF";
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Скопировано: 6 знаков")) << "abab and CR LF";
     h.grid().fill({2, 0, 1, 1}, 0);
     QTest::mouseClick(h.ui().cmdBuffer, Qt::LeftButton);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Скопировано: 8 знаков"));
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Скопировано: 8 знаков"));
     h.palette().SetCode(0, "a");
     QTest::mouseClick(h.ui().cmdBuffer, Qt::LeftButton);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Скопировано: 5 знаков"));
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Скопировано: 5 знаков"));
     h.palette().SetCode(0, "");
     QTest::mouseClick(h.ui().cmdBuffer, Qt::LeftButton);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Скопировано: 2 знака"));
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Скопировано: 2 знака"));
     h.script->fileNames.push_back(path(QStringLiteral("post.txt")));
     QTest::mouseClick(h.ui().cmdTXT, Qt::LeftButton);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Записано: post.txt"));
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Записано: post.txt"));
     h.click({5, 5});
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QString()) << "a press on the grid clears it";
+    EXPECT_EQ(h.ui().lblMessage->text(), QString()) << "a press on the grid clears it";
 }
 
 TEST_F(SelectionWindow, TheOverviewOpenAtCloseIsOpenAgainAtTheNextStart)

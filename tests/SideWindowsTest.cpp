@@ -27,3 +27,29 @@ TEST(SideWindows, AFirstPlaceLiesWithinTheScreenBesideTheMainWindowWhenItCan)
     EXPECT_EQ(SideWindows::placedWithin({3000, 50, 800, 600}, {1920, 0, 1280, 1024}, smallest),
               QRect(2800, 50, 400, 600));
 }
+
+// A window shown the first time covers none of the side windows open when the screen has
+// room: beside the main window, else right of or below one of them.
+TEST(SideWindows, AFirstPlaceCoversNoOtherSideWindowWhileTheScreenHasRoom)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize smallest(400, 400);
+    const QRect wanted(759, 100, 808, 632); // beside the main window
+    struct Case {
+        const char *what;
+        std::vector<QRect> taken;
+        QRect room, placed;
+    };
+    const Case cases[] = {
+        {"none open: beside the main window", {}, screen, wanted},
+        {"another there: beside it, narrower", {{759, 100, 408, 332}}, screen, {1175, 100, 745, 632}},
+        {"no room beside it: below it", {{759, 100, 1161, 300}}, screen, {759, 408, 808, 632}},
+        {"no room at all: beside the main window after all", {{759, 100, 607, 636}}, {0, 0, 1366, 736},
+         {759, 100, 607, 632}},
+    };
+    for (const Case &c : cases) {
+        const QRect placed = SideWindows::placedAmong(wanted, c.taken, c.room, smallest);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        EXPECT_TRUE(c.room.contains(placed)) << c.what;
+    }
+}

@@ -195,7 +195,11 @@ TEST(LengthTexts, SayTheLengthLimitAndPart)
         EXPECT_EQ(LengthTexts::textLength(c.n), QString::fromUtf8(c.length)) << c.n;
     EXPECT_EQ(LengthTexts::overLimit(212), QStringLiteral("+212"));
     EXPECT_EQ(LengthTexts::overLimit(1212), QStringLiteral("+1 212"));
-    EXPECT_EQ(LengthTexts::part(2, 3), QString::fromUtf8("Часть 2 из 3"));
+    EXPECT_EQ(LengthTexts::part(2, 15, 3721), QString::fromUtf8("Часть 2 из 15: 3 721 знак"));
+    EXPECT_EQ(LengthTexts::allParts(15), QString::fromUtf8("Скопированы все части (15)"));
+    EXPECT_EQ(LengthTexts::moved(3, 2), QString::fromUtf8("→ 3, ↓ 2"));
+    EXPECT_EQ(LengthTexts::moved(-1, -12), QString::fromUtf8("← 1, ↑ 12"));
+    EXPECT_EQ(LengthTexts::moved(0, 0), QString::fromUtf8("→ 0, ↓ 0"));
     EXPECT_EQ(LengthTexts::grouped(-1234), QStringLiteral("-1 234"));
 }
 

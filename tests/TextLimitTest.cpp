@@ -40,7 +40,9 @@ TEST(TextLimit, PresetsReadBackAndLimitsShowAsTheyAreRead)
     for (const LimitPreset &preset : limitPresets())
         EXPECT_EQ(parseLimit(preset.text), preset.limit);
     EXPECT_EQ(limitText(0), "без предела");
-    EXPECT_EQ(limitText(4096), "4 096");
-    for (const qint64 limit : {qint64(0), qint64(7), qint64(4096), qint64(1234567)})
+    EXPECT_EQ(limitText(4096), "Telegram (4096)") << "a preset's value shows its name";
+    EXPECT_EQ(limitText(2000), "Discord (2000)");
+    EXPECT_EQ(limitText(4097), "4 097");
+    for (const qint64 limit : {qint64(0), qint64(7), qint64(2000), qint64(4096), qint64(1234567)})
         EXPECT_EQ(parseLimit(limitText(limit)), limit);
 }

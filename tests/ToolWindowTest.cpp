@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -57,7 +59,8 @@ TEST(Menu, EveryCommandWithItsKeyAndUndoGreyedWhenThereIsNothingToUndo)
                            "  Отразить по вертикали Shift+V", "  Повернуть на 90° Ctrl+R",
                            "  Заполнить пустые клетки ",
                            "  Копировать часть Ctrl+Shift+C", "  Копировать картинку ", "Вид", "  Обзор Ctrl+M", "  Сообщение Ctrl+Shift+M", "  Холст Ctrl+K",
-                           "Инструменты"})
+                           "Набор", "  Классический ", "  Эмодзи ", "  Импорт набора… ", "  Удалить набор… ",
+                           "  Окно набора Ctrl+B", "Инструменты"})
                   + toolLines() + QStringList({"Справка", "  Как сделать пост F1", "  Клавиши ", "  О программе ", "  О Qt "}));
     QAction *undo = h.menuItem(QStringLiteral("Отменить"));
     QAction *redo = h.menuItem(QStringLiteral("Повторить"));
@@ -120,6 +123,41 @@ TEST(ToolsInTheWindow, AFastBrushStrokeLeavesNoGapsShowsAsItGoesAndIsOneStep)
     h.key(Qt::Key_Z, Qt::ControlModifier);
     for (int x = 12; x <= 22; ++x)
         EXPECT_EQ(h.grid().Cell(x, 3), EmptyCell) << "the whole stroke undone at once";
+}
+
+// A drag on the main view ends when a modal box opens while the button is held (its
+// release goes to the box): the stroke keeps what it painted, as one step, a line being
+// dragged draws nothing, and the click after the box is a click of its own.
+TEST(ToolsInTheWindow, ADragEndsWhenAModalBoxOpensAndTheNextClickIsItsOwn)
+{
+    WindowHarness h;
+    const auto boxWhileHeld = [&](QPoint from, QPoint to) {
+        QTest::mousePress(h.ui().StringGrid, Qt::LeftButton, {}, WindowHarness::centre(from.x(), from.y()));
+        QTest::mouseMove(h.ui().StringGrid, WindowHarness::centre(to.x(), to.y()));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelmora"), QStringLiteral("…"), QMessageBox::Ok, &h.window);
+        QTimer::singleShot(100, &box, &QMessageBox::accept);
+        box.exec();
+        h.window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&h.window));
+    };
+    h.pick(6);
+    h.key(Qt::Key_B);
+    boxWhileHeld({2, 3}, {5, 3});
+    EXPECT_EQ(h.in.history().stack().count(), 1) << "the stroke so far, one step";
+    h.click({10, 10});
+    EXPECT_EQ(h.grid().Cell(5, 3), 6);
+    EXPECT_EQ(h.grid().Cell(10, 10), 6);
+    EXPECT_EQ(h.grid().Cell(8, 7), EmptyCell) << "no line from where the stroke was to the click";
+    EXPECT_EQ(h.in.history().stack().count(), 2);
+
+    h.key(Qt::Key_L);
+    boxWhileHeld({0, 20}, {8, 20});
+    EXPECT_TRUE(h.ui().StringGrid->marks().isEmpty()) << "its preview gone";
+    h.click({12, 12});
+    EXPECT_EQ(h.grid().Cell(4, 20), EmptyCell) << "the line dragged draws nothing";
+    EXPECT_EQ(h.grid().Cell(6, 16), EmptyCell) << "nor one from its start to the click";
+    EXPECT_EQ(h.grid().Cell(12, 12), 6);
+    EXPECT_EQ(h.in.history().stack().count(), 3);
 }
 
 TEST(ToolsInTheWindow, LineAndFillWithTheRightButtonEmptyAndTheLineIsHighlightedWhileDragging)
@@ -195,7 +233,7 @@ TEST(Clipboard, CopyAndPasteWithinTheEditorAreExactAndTextGoesOutAsTheSmileSourc
     h.key(Qt::Key_Right, Qt::ShiftModifier);
     h.key(Qt::Key_Down, Qt::ShiftModifier);
     h.key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(),
+    EXPECT_EQ(h.ui().lblMessage->text(),
               QStringLiteral("Скопировано: %1 знаков; клеток без смайлика: 1 (вставятся пустыми)")
                   .arg(QApplication::clipboard()->text().size()));
     const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -208,7 +246,7 @@ TEST(Clipboard, CopyAndPasteWithinTheEditorAreExactAndTextGoesOutAsTheSmileSourc
     EXPECT_EQ(h.grid().Cell(0, 50), 3);
     EXPECT_EQ(h.grid().Cell(2, 50), EmptyCell);
     EXPECT_EQ(h.grid().Cell(2, 51), 7);
-    EXPECT_EQ(h.ui().StatusBar->currentMessage(), QStringLiteral("Вставлено: 5 смайликов"));
+    EXPECT_EQ(h.ui().lblMessage->text(), QStringLiteral("Вставлено: 5 смайликов"));
     h.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(h.grid().Cell(0, 50), EmptyCell) << "the paste is one step";
 
@@ -236,9 +274,9 @@ TEST(Clipboard, PlainTextPastesAsSmileysByTheCurrentCodes)
     EXPECT_EQ(h.grid().Cell(4, 5), EmptyCell) << "an empty line writes nothing";
     EXPECT_EQ(h.grid().Cell(4, 6), 0);
     EXPECT_EQ(h.grid().Cell(5, 6), 1);
-    EXPECT_TRUE(h.ui().StatusBar->currentMessage().startsWith(QStringLiteral("Вставлено: 5 смайликов")))
-        << h.ui().StatusBar->currentMessage().toStdString();
-    EXPECT_TRUE(h.ui().StatusBar->currentMessage().contains(QLatin1String("1")));
+    EXPECT_TRUE(h.ui().lblMessage->text().startsWith(QStringLiteral("Вставлено: 5 смайликов")))
+        << h.ui().lblMessage->text().toStdString();
+    EXPECT_TRUE(h.ui().lblMessage->text().contains(QLatin1String("1")));
 }
 
 TEST(StatusBar, TheCellUnderThePointerInGridCells)

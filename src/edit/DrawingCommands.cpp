@@ -20,14 +20,24 @@ std::vector<CellValue> &expanded()
 void DrawingCommand::undo()
 {
     exchange();
+    if (selectionMove_)
+        selectionMove_->selection->select(selectionMove_->before);
 }
 
 // QUndoStack::push calls redo(); the change is already made then.
 void DrawingCommand::redo()
 {
-    if (pushed_)
+    if (pushed_) {
         exchange();
+        if (selectionMove_)
+            selectionMove_->selection->select(selectionMove_->after);
+    }
     pushed_ = true;
+}
+
+qsizetype DrawingCommand::selectionMoveBytes() const
+{
+    return selectionMove_ ? heapBytes(sizeof(SelectionMove)) : 0;
 }
 
 std::unique_ptr<StampCommand> StampCommand::make(TProjectGrid &grid, const std::vector<CellValue> &writes,
@@ -134,13 +144,14 @@ void StampCommand::exchange()
 
 qsizetype StampCommand::byteSize() const
 {
-    return commandBytes<StampCommand>() + heapBytes(cells_.capacity() * sizeof(CellValue))
+    return commandBytes<StampCommand>() + selectionMoveBytes() + heapBytes(cells_.capacity() * sizeof(CellValue))
          + heapBytes(changed_.capacity() * sizeof(quint64)) + heapBytes(runs_.capacity() * sizeof(Run));
 }
 
 std::unique_ptr<DrawingCommand> StampCommand::takeOver()
 {
     std::unique_ptr<StampCommand> copy(new StampCommand(grid_, std::move(cells_), std::move(changed_), std::move(runs_)));
+    keepSelectionMove(*copy);
     return copy;
 }
 
@@ -160,13 +171,21 @@ std::unique_ptr<ReplaceCommand> ReplaceCommand::clear(TProjectGrid &grid)
     return make(grid, empty.cells());
 }
 
+std::unique_ptr<ReplaceCommand> ReplaceCommand::restore(TProjectGrid &grid, const TProjectGrid::Cells &cells)
+{
+    std::unique_ptr<ReplaceCommand> step = make(grid, cells);
+    step->restores_ = true;
+    return step;
+}
+
 qsizetype ReplaceCommand::byteSize() const
 {
-    return commandBytes<ReplaceCommand>() + heapBytes(sizeof(TProjectGrid::Cells));
+    return commandBytes<ReplaceCommand>() + selectionMoveBytes() + heapBytes(sizeof(TProjectGrid::Cells));
 }
 
 std::unique_ptr<DrawingCommand> ReplaceCommand::takeOver()
 {
-    std::unique_ptr<ReplaceCommand> copy(new ReplaceCommand(grid_, std::move(cells_)));
+    std::unique_ptr<ReplaceCommand> copy(new ReplaceCommand(grid_, std::move(cells_), restores_));
+    keepSelectionMove(*copy);
     return copy;
 }

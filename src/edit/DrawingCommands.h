@@ -2,6 +2,7 @@
 // and a replacement of the whole drawing (New, a load).
 #pragma once
 
+#include "edit/DrawingSelection.h"
 #include "model/ProjectGrid.h"
 
 #include <QUndoCommand>
@@ -23,6 +24,15 @@ public:
     // pushed), that takes over the stored cells; this one is left holding nothing and
     // must only be deleted.
     virtual std::unique_ptr<DrawingCommand> takeOver() = 0;
+    // Whether this step brought back a drawing kept from an earlier run.
+    virtual bool restores() const { return false; }
+    // The step also moved the drawing's selection (a block moved, mirrored or turned):
+    // undone, the selection is before again; redone, after. selection must outlive the
+    // step.
+    void moveSelection(DrawingSelection &selection, QRect before, QRect after)
+    {
+        selectionMove_.reset(new SelectionMove{&selection, before, after});
+    }
 
     void undo() final;
     void redo() final;
@@ -30,6 +40,10 @@ public:
 protected:
     explicit DrawingCommand(TProjectGrid &grid) : grid_(grid) {}
     virtual void exchange() = 0;
+    // What takeOver's new command takes over besides the cells.
+    void keepSelectionMove(DrawingCommand &copy) { copy.selectionMove_ = std::move(selectionMove_); }
+    // The bytes the selection's move keeps, when the step has one.
+    qsizetype selectionMoveBytes() const;
 
     // The heap an allocation of size bytes takes: a chunk with an 8-byte header, in
     // steps of 16 bytes, at least 32 (the C library's allocator on 64-bit Linux).
@@ -48,6 +62,11 @@ protected:
     TProjectGrid &grid_;
 
 private:
+    struct SelectionMove {
+        DrawingSelection *selection;
+        QRect before, after;
+    };
+    std::unique_ptr<SelectionMove> selectionMove_; // only a block's steps have one
     bool pushed_ = false;
 };
 
@@ -99,14 +118,18 @@ public:
     static std::unique_ptr<ReplaceCommand> make(TProjectGrid &grid, const TProjectGrid::Cells &cells);
     // New: empties the drawing; null when it is empty already.
     static std::unique_ptr<ReplaceCommand> clear(TProjectGrid &grid);
+    // A drawing kept from an earlier run: a load that restores() says so.
+    static std::unique_ptr<ReplaceCommand> restore(TProjectGrid &grid, const TProjectGrid::Cells &cells);
 
     qsizetype byteSize() const override;
     std::unique_ptr<DrawingCommand> takeOver() override;
+    bool restores() const override { return restores_; }
 
 private:
-    ReplaceCommand(TProjectGrid &grid, std::unique_ptr<TProjectGrid::Cells> cells)
-        : DrawingCommand(grid), cells_(std::move(cells)) {}
+    ReplaceCommand(TProjectGrid &grid, std::unique_ptr<TProjectGrid::Cells> cells, bool restores = false)
+        : DrawingCommand(grid), cells_(std::move(cells)), restores_(restores) {}
     void exchange() override { grid_.exchangeCells(*cells_); }
 
     std::unique_ptr<TProjectGrid::Cells> cells_;
+    bool restores_;
 };

@@ -20,6 +20,17 @@ void DrawingEditor::paint(const std::vector<QPoint> &cells, SmileyIndex value)
     write(writes);
 }
 
+void DrawingEditor::writeBlock(const std::vector<CellValue> &cells, DrawingSelection &selection, QRect landed)
+{
+    if (stroke_) {
+        write(cells);
+    } else if (std::unique_ptr<StampCommand> step = StampCommand::make(grid_, cells)) {
+        step->moveSelection(selection, selection.rect(), landed & wholeGrid());
+        history_.push(std::move(step));
+    }
+    selection.select(landed);
+}
+
 void DrawingEditor::write(const std::vector<CellValue> &writes, QRect erased)
 {
     if (!stroke_) {
@@ -81,7 +92,8 @@ void DrawingEditor::load(const TProjectGrid::Cells &cells)
 void DrawingEditor::restore(const TProjectGrid::Cells &cells)
 {
     endStroke();
-    history_.push(ReplaceCommand::make(grid_, cells));
+    history_.push(ReplaceCommand::restore(grid_, cells));
+    history_.resetClean();
 }
 
 void DrawingEditor::undo()

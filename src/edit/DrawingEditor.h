@@ -3,6 +3,7 @@
 #pragma once
 
 #include "edit/DrawingHistory.h"
+#include "edit/DrawingSelection.h"
 #include "model/ProjectGrid.h"
 
 #include <QPoint>
@@ -34,6 +35,10 @@ public:
     void paint(const std::vector<QPoint> &cells, SmileyIndex value);
     // Writes each listed cell (storage indices, each at most once) with its value.
     void writeCells(const std::vector<CellValue> &cells) { write(cells); }
+    // The same for a block moved, mirrored or turned, after which selection outlines
+    // landed: the step's undo puts the selection back where it was, its redo on landed.
+    // selection must outlive the history.
+    void writeBlock(const std::vector<CellValue> &cells, DrawingSelection &selection, QRect landed);
 
     // While a stroke is open, writes are shown at once but make one step together,
     // pushed when the stroke ends (none when nothing changed). Undo, redo, New and a
@@ -50,8 +55,12 @@ public:
     // the drawing there is nothing to save of.
     void load(const TProjectGrid::Cells &cells);
 
-    // A drawing kept from an earlier run replaces this one as one step, unsaved.
+    // A drawing kept from an earlier run replaces this one as one step. It is saved
+    // nowhere: no drawing of the history is clean until a save, the one before it
+    // included, so that undone it is still unsaved work a redo away.
     void restore(const TProjectGrid::Cells &cells);
+    // Whether the last restore was undone and redo can bring it back.
+    bool restoreUndone() const { return history_.canRedoRestore(); }
 
     void undo();
     void redo();

@@ -8,6 +8,14 @@ const DrawingCommand &DrawingHistory::step(int index) const
     return static_cast<const DrawingCommand &>(*stack_.command(index));
 }
 
+bool DrawingHistory::canRedoRestore() const
+{
+    for (int i = stack_.index(); i < stack_.count(); ++i)
+        if (step(i).restores())
+            return true;
+    return false;
+}
+
 void DrawingHistory::push(std::unique_ptr<DrawingCommand> command)
 {
     if (!command)

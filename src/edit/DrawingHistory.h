@@ -29,6 +29,10 @@ public:
 
     // The drawing as it stands now is the one last saved or loaded.
     void setClean() { stack_.setClean(); }
+    // No drawing of the history is saved anywhere: none is clean.
+    void resetClean() { stack_.resetClean(); }
+    // Whether a step that redo can bring back restored a drawing kept from an earlier run.
+    bool canRedoRestore() const;
     // The drawing is the clean one: at the clean step, or back at it by undo or redo.
     bool isClean() const { return stack_.isClean(); }
 

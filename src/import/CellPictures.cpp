@@ -46,6 +46,15 @@ CellPictures cellPictures(const TSmileyPalette &palette)
     return pictures;
 }
 
+CellPictures cellPictures(const TSmileyPalette &palette, const CellLooks &looks, const TProjectGrid &grid)
+{
+    CellPictures pictures = cellPictures(palette);
+    for (const SmileyIndex value : grid.cells())
+        if (isRunValue(value) && !pictures.item(value) && looks.kind(value) != CellLooks::Kind::Nothing)
+            pictures.putItem(value, looks.tile(value).convertToFormat(QImage::Format_RGB32));
+    return pictures;
+}
+
 QImage drawCells(const SmileyIndex *cells, int columns, int rows, const CellPictures &pictures)
 {
     QImage image(columns * CellPixels, rows * CellPixels, QImage::Format_RGB32);
@@ -53,9 +62,10 @@ QImage drawCells(const SmileyIndex *cells, int columns, int rows, const CellPict
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const SmileyIndex value = cells[row * columns + column];
-            if (!isSmiley(value))
+            const QImage *item = isSmiley(value) ? nullptr : pictures.item(value);
+            if (!isSmiley(value) && !item)
                 continue;
-            const QImage &cell = pictures[value];
+            const QImage &cell = item ? *item : pictures[value];
             for (int y = 0; y < CellPixels; ++y)
                 std::memcpy(image.scanLine(row * CellPixels + y) + column * CellPixels * 4, cell.constScanLine(y),
                             CellPixels * 4);

@@ -75,7 +75,6 @@ std::optional<ImportPreview> previewImport(const ImportSource &source, const Smi
     } else {
         preview.cells = matchCells(*preview.prepared.picture, looks, settings);
     }
-    preview.picture =
-        drawCells(preview.cells.cells.data(), settings.cells.width(), settings.cells.height(), looks.pictures());
+    preview.picture = looks.draw(preview.cells.cells.data(), settings.cells.width(), settings.cells.height());
     return preview;
 }

@@ -1,4 +1,4 @@
-// The stretch from two percentiles, limited for flat pictures.
+// The stretch from three percentiles, limited for flat and for wide pictures.
 #include "import/LightnessStretch.h"
 
 #include "import/PictureCells.h"
@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <numeric>
 
-LightnessStretch lightnessStretch(float low, float high, float smileysLow, float smileysHigh)
+LightnessStretch lightnessStretch(float low, float median, float high, float smileysLow, float smileysHigh)
 {
     const float range = smileysHigh - smileysLow;
     const float spread = std::max(high - low, 0.0f);
-    // A picture whose tones already span as much as the smileys' keeps its contrast
-    // (squeezed, a well-exposed photo turns flat), moved only as far as it must be to
-    // cover the smileys' range.
-    if (spread >= range)
-        return {1, std::clamp(0.0f, smileysHigh - high, smileysLow - low)};
+    if (spread > range) {
+        const float gain = std::min(1.0f, MaxSpanOfRange * range / spread);
+        const float middle = (smileysLow + smileysHigh) / 2;
+        return {gain, std::clamp(middle - gain * median, smileysHigh - gain * high, smileysLow - gain * low)};
+    }
     const float gain = spread * MaxContrastGain > range ? range / spread : MaxContrastGain;
     // The picture's middle lands where it lies between black and white, moved only as
     // far as keeps the stretched spread inside the smileys' range; a spread stretched
@@ -27,42 +27,33 @@ LightnessStretch lightnessStretch(float low, float high, float smileysLow, float
 
 namespace {
 
-// By colour, a flat tone takes the slot whose mean is nearest, so the slots' means are
+// By colour, a flat tone takes the candidate whose mean is nearest, so their means are
 // the range.
-LightnessRange meansRange(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed)
+LightnessRange meansRange(const SmileyLooks &looks, const std::vector<int> &positions)
 {
     LightnessRange range{1, 0};
-    for (int s = 0; s <= SmileyCount; ++s)
-        if (allowed[size_t(s)]) {
-            range.low = std::min(range.low, looks.linearMeanOklab(s).L);
-            range.high = std::max(range.high, looks.linearMeanOklab(s).L);
-        }
+    for (const int s : positions) {
+        range.low = std::min(range.low, looks.linearMeanOklab(s).L);
+        range.high = std::max(range.high, looks.linearMeanOklab(s).L);
+    }
     return range;
 }
 
-// By picture, a flat block of tone x lies (x - m)^2 + v from a slot whose pixels'
+// By picture, a flat block of tone x lies (x - m)^2 + v from a candidate whose pixels'
 // lightness has mean m and variance v, so a busy dark smiley wins only tones well below
 // its mean. The range runs from the middle of the tones the darkest winner takes to the
 // middle of those the lightest winner takes.
-LightnessRange winnersRange(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed)
+LightnessRange winnersRange(const SmileyLooks &looks, const std::vector<int> &positions)
 {
-    std::array<float, SmileyCount + 1> variance{};
-    for (int s = 0; s <= SmileyCount; ++s) {
-        const float mean = looks.pixelMean(s).L;
-        for (int i = 0; i < CellPixels * CellPixels; ++i) {
-            const float d = looks.pixels(s)[3 * i] - mean;
-            variance[size_t(s)] += d * d / (CellPixels * CellPixels);
-        }
-    }
     constexpr int Tones = 256;
     const auto winner = [&](int tone) {
         const float x = float(tone) / (Tones - 1);
         int best = -1;
         float bestCost = 0;
-        for (int s = 0; s <= SmileyCount; ++s) {
+        for (const int s : positions) {
             const float d = x - looks.pixelMean(s).L;
-            const float cost = d * d + variance[size_t(s)];
-            if (allowed[size_t(s)] && (best < 0 || cost < bestCost)) {
+            const float cost = d * d + looks.lightnessVariance(s);
+            if (best < 0 || cost < bestCost) {
                 best = s;
                 bestCost = cost;
             }
@@ -80,12 +71,11 @@ LightnessRange winnersRange(const SmileyLooks &looks, const std::array<bool, Smi
 
 } // namespace
 
-LightnessRange allowedLightness(const SmileyLooks &looks, const std::array<bool, SmileyCount + 1> &allowed,
-                                Matching matching)
+LightnessRange allowedLightness(const SmileyLooks &looks, const std::vector<int> &positions, Matching matching)
 {
-    if (std::find(allowed.begin(), allowed.end(), true) == allowed.end())
+    if (positions.empty())
         return {};
-    return matching == Matching::ByColour ? meansRange(looks, allowed) : winnersRange(looks, allowed);
+    return matching == Matching::ByColour ? meansRange(looks, positions) : winnersRange(looks, positions);
 }
 
 float lightnessPercentile(const std::array<int, LightnessBins> &histogram, float share)

@@ -2,7 +2,7 @@
 #include "import/PictureBackground.h"
 
 #include "import/Oklab.h"
-#include "import/PictureCells.h"
+#include "import/SmileyLooks.h"
 
 #include <cmath>
 #include <vector>
@@ -70,5 +70,6 @@ QImage withLightBorderCleared(const QImage &picture)
 
 SmileyIndex defaultBackground(const SmileyLooks &looks, SmileyIndex current)
 {
-    return isSmiley(current) && looks.linearMeanOklab(current).L >= LightSmiley ? current : EmptyCell;
+    const int k = looks.indexOf(current);
+    return current != EmptyCell && k >= 0 && looks.linearMeanOklab(k).L >= LightSmiley ? current : EmptyCell;
 }

@@ -22,6 +22,6 @@ QImage withLightBorderCleared(const QImage &picture);
 // The smiley whose linear-light mean lightness is at least this counts as light: a fair
 // stand-in for white paper.
 constexpr float LightSmiley = 0.8f;
-// The background a dialog starts with: the current smiley when it is light, else the
-// empty cell.
+// The background a dialog starts with: the current smiley when it is a light candidate
+// of looks, else the empty cell.
 SmileyIndex defaultBackground(const SmileyLooks &looks, SmileyIndex current);

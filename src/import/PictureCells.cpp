@@ -1,6 +1,6 @@
 // Matching cells against the smileys. ByPicture scores a smiley s for a block p by
 // |s|^2 - 2 p.s (the block's own |p|^2 is the same for every smiley): one dot product of
-// 768 floats per slot and cell, done once when the picture is prepared. Auto contrast
+// 768 floats per candidate and cell, done once when the picture is prepared. Auto contrast
 // moves each pixel's lightness by an affine stretch, which moves p.s by the block's
 // lightness times the smiley's: a second, shorter product, so the stretch can change
 // with the smileys allowed without preparing again.
@@ -21,27 +21,28 @@ constexpr QRgb White = 0xffffffff;
 // The carried error is held to this in each channel, so a colour the allowed smileys
 // cannot reach does not pile up error without end.
 constexpr float MaxCarriedError = 0.25f;
+// The share of a cell's error in hue and chroma that is carried on (its lightness error
+// is carried whole): a grey cell matched by a yellow smiley must not make its
+// neighbours blue. Measured on photographs at 50 cells against carrying it whole: SSIM
+// of lightness seen from afar 0.552 -> 0.568 by colour, 0.523 -> 0.514 by picture, the
+// colour error the same; on greys a fifth fewer hued smileys.
+constexpr float ChromaCarried = 0.25f;
 
-float dotProduct(const float *x, const float *y, int n)
-{
-    // Eight separate sums, so the compiler may keep them in vector registers.
-    float sums[8] = {};
-    for (int i = 0; i < n; i += 8)
-        for (int k = 0; k < 8; ++k)
-            sums[k] += x[i + k] * y[i + k];
-    return ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
-}
 static_assert(PreparedPicture::BlockFloats % 8 == 0, "blocks split into eight sums");
 
-QRgb overWhite(QRgb premultiplied)
+QRgb overBackground(QRgb premultiplied, QRgb background)
 {
     const int clear = 255 - qAlpha(premultiplied);
-    return qRgb(qRed(premultiplied) + clear, qGreen(premultiplied) + clear, qBlue(premultiplied) + clear);
+    if (background == White)
+        return qRgb(qRed(premultiplied) + clear, qGreen(premultiplied) + clear, qBlue(premultiplied) + clear);
+    const auto under = [&](int channel) { return (channel * clear + 127) / 255; };
+    return qRgb(qRed(premultiplied) + under(qRed(background)), qGreen(premultiplied) + under(qGreen(background)),
+                qBlue(premultiplied) + under(qBlue(background)));
 }
 
-// picture at size, composited over white, as RGB32; when the picture has an alpha
+// picture at size, composited over background, as RGB32; when the picture has an alpha
 // channel, the alpha of each pixel as scaled (0..255) goes to alpha, row after row.
-QImage scaledOverWhite(const QImage &picture, QSize size, std::vector<quint8> &alpha)
+QImage scaledOver(const QImage &picture, QSize size, QRgb background, std::vector<quint8> &alpha)
 {
     const bool hasAlpha = picture.hasAlphaChannel();
     QImage scaled = picture.convertToFormat(hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
@@ -53,74 +54,11 @@ QImage scaledOverWhite(const QImage &picture, QSize size, std::vector<quint8> &a
             auto *row = reinterpret_cast<QRgb *>(scaled.scanLine(y));
             for (int x = 0; x < scaled.width(); ++x) {
                 alpha[size_t(y) * size_t(scaled.width()) + size_t(x)] = quint8(qAlpha(row[x]));
-                row[x] = overWhite(row[x]);
+                row[x] = overBackground(row[x], background);
             }
         }
     }
     return scaled.convertToFormat(QImage::Format_RGB32);
-}
-
-// The average of the pixels' sRGB channels, rounded.
-class MeanColour {
-public:
-    void add(QRgb c)
-    {
-        r_ += qRed(c);
-        g_ += qGreen(c);
-        b_ += qBlue(c);
-        ++n_;
-    }
-    QRgb value() const
-    {
-        const auto mean = [&](long sum) { return int((sum + n_ / 2) / n_); };
-        return n_ ? qRgb(mean(r_), mean(g_), mean(b_)) : White;
-    }
-
-private:
-    long r_ = 0, g_ = 0, b_ = 0, n_ = 0;
-};
-
-// The 16 x 16 block of image at cell (column, row) in OKLab into out (768 floats), and
-// its mean sRGB colour; with linearMean, the mean of its linear RGB there too.
-QRgb blockInOklab(const QImage &image, int column, int row, float *out, Oklab *linearMean = nullptr)
-{
-    float r = 0, g = 0, b = 0;
-    MeanColour mean;
-    QRgb last = 0;
-    Oklab lab = oklabOf(last);
-    for (int y = 0; y < CellPixels; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row * CellPixels + y)) + column * CellPixels;
-        for (int x = 0; x < CellPixels; ++x, out += 3) {
-            const QRgb pixel = line[x] | 0xff000000;
-            mean.add(pixel);
-            if (linearMean) {
-                r += linearOf(qRed(pixel));
-                g += linearOf(qGreen(pixel));
-                b += linearOf(qBlue(pixel));
-            }
-            if (pixel != last) { // flat areas convert once
-                last = pixel;
-                lab = oklabOf(pixel);
-            }
-            out[0] = lab.L;
-            out[1] = lab.a;
-            out[2] = lab.b;
-        }
-    }
-    if (linearMean)
-        *linearMean = oklabOfLinear(r / BlockPixels, g / BlockPixels, b / BlockPixels);
-    return mean.value();
-}
-
-// block's pixels (L a b interleaved) split: their lightness into lightness (256
-// floats), their a and b into chroma (512 floats, a b interleaved).
-void splitBlock(const float *block, float *lightness, float *chroma)
-{
-    for (int i = 0; i < BlockPixels; ++i) {
-        lightness[i] = block[3 * i];
-        chroma[2 * i] = block[3 * i + 1];
-        chroma[2 * i + 1] = block[3 * i + 2];
-    }
 }
 
 // Every fifth pixel's lightness goes to the percentiles: plenty, and never one column.
@@ -132,14 +70,6 @@ constexpr float BackgroundOpacity = 0.5f;
 bool isCancelled(const std::atomic<bool> *cancelled)
 {
     return cancelled && cancelled->load(std::memory_order_relaxed);
-}
-
-Oklab meanOf(const float *block)
-{
-    Oklab sum;
-    for (int i = 0; i < BlockPixels; ++i)
-        sum += Oklab{block[3 * i], block[3 * i + 1], block[3 * i + 2]};
-    return sum * (1.0f / BlockPixels);
 }
 
 float clampError(float e) { return std::clamp(e, -MaxCarriedError, MaxCarriedError); }
@@ -158,31 +88,16 @@ std::vector<CellValue> placedCells(const CellArray &cells, QPoint topLeft)
     return placed;
 }
 
-SmileyLooks::SmileyLooks(const CellPictures &pictures) : pictures_(pictures)
-{
-    for (int i = 0; i <= SmileyCount; ++i) {
-        Slot &slot = slots_[i];
-        slot.pixels.resize(PreparedPicture::BlockFloats);
-        slot.meanColour = blockInOklab(pictures[i], 0, 0, slot.pixels.data(), &slot.linearMeanOklab);
-        slot.meanOklab = oklabOf(slot.meanColour);
-        slot.lightness.resize(BlockPixels);
-        slot.chroma.resize(2 * BlockPixels);
-        splitBlock(slot.pixels.data(), slot.lightness.data(), slot.chroma.data());
-        slot.pixelMean = meanOf(slot.pixels.data());
-        slot.pixelSquares = dotProduct(slot.pixels.data(), slot.pixels.data(), PreparedPicture::BlockFloats);
-    }
-}
-
 PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching matching, const SmileyLooks &looks,
                                  bool forContrast, const std::atomic<bool> *cancelled)
-    : cells_(cells), forContrast_(forContrast)
+    : cells_(cells), candidates_(looks.count()), forContrast_(forContrast)
 {
     const int count = cells.width() * cells.height();
     colours_.resize(size_t(count));
     std::array<int, LightnessBins> histogram{};
     std::vector<quint8> alpha;
     if (matching == Matching::ByColour) {
-        scaled_ = scaledOverWhite(picture, cells, alpha);
+        scaled_ = scaledOver(picture, cells, looks.background(), alpha);
         for (int cell = 0; cell < count; ++cell)
             colours_[size_t(cell)] = oklabOf(scaled_.pixel(cell % cells.width(), cell / cells.width()));
         if (!alpha.empty()) {
@@ -195,7 +110,7 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
                 if (opacity(cell) >= BackgroundOpacity)
                     ++histogram[size_t(lightnessBin(colours_[size_t(cell)].L))];
     } else {
-        scaled_ = scaledOverWhite(picture, cells * CellPixels, alpha);
+        scaled_ = scaledOver(picture, cells * CellPixels, looks.background(), alpha);
         const int width = cells.width() * CellPixels;
         if (!alpha.empty()) {
             opacity_.resize(size_t(count));
@@ -209,8 +124,12 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
             }
         }
         blockMeans_.resize(size_t(count));
-        scores_.resize(size_t(count) * (SmileyCount + 1));
-        if (forContrast)
+        const bool keepBlocks = candidates_ > MostScored;
+        if (keepBlocks)
+            blocks_.resize(size_t(count) * BlockFloats);
+        else
+            scores_.resize(size_t(count) * size_t(candidates_));
+        if (forContrast && !keepBlocks)
             lightScores_.resize(scores_.size());
         std::vector<float> block(BlockFloats);
         std::vector<float> lightness(BlockPixels);
@@ -221,17 +140,24 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
             for (int x = 0; x < cells.width(); ++x) {
                 const int cell = y * cells.width() + x;
                 colours_[size_t(cell)] = oklabOf(blockInOklab(scaled_, x, y, block.data()));
-                blockMeans_[size_t(cell)] = meanOf(block.data());
-                const size_t first = size_t(cell) * (SmileyCount + 1);
+                blockMeans_[size_t(cell)] = blockMeanOf(block.data());
+                const size_t first = size_t(cell) * size_t(candidates_);
+                if (keepBlocks) {
+                    std::copy(block.begin(), block.end(), blocks_.begin() + std::ptrdiff_t(size_t(cell) * BlockFloats));
+                    if (forContrast && opacity(cell) >= BackgroundOpacity)
+                        for (int i = 0; i < BlockPixels; i += HistogramStep)
+                            ++histogram[size_t(lightnessBin(block[size_t(3 * i)]))];
+                    continue;
+                }
                 if (!forContrast) {
-                    for (int s = 0; s <= SmileyCount; ++s)
+                    for (int s = 0; s < candidates_; ++s)
                         scores_[first + size_t(s)] =
                             looks.pixelSquares(s) - 2 * dotProduct(block.data(), looks.pixels(s), BlockFloats);
                     continue;
                 }
                 // The same product in two parts, the lightness's kept apart: no more work.
                 splitBlock(block.data(), lightness.data(), chroma.data());
-                for (int s = 0; s <= SmileyCount; ++s) {
+                for (int s = 0; s < candidates_; ++s) {
                     const float light = dotProduct(lightness.data(), looks.pixelLightness(s), BlockPixels);
                     lightScores_[first + size_t(s)] = light;
                     scores_[first + size_t(s)] =
@@ -246,6 +172,7 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
     }
     if (forContrast) {
         lightnessLow_ = lightnessPercentile(histogram, LowPercentile);
+        lightnessMedian_ = lightnessPercentile(histogram, 0.5f);
         lightnessHigh_ = lightnessPercentile(histogram, HighPercentile);
     }
     complete_ = true;
@@ -253,33 +180,179 @@ PreparedPicture::PreparedPicture(const QImage &picture, QSize cells, Matching ma
 
 namespace {
 
+// Which candidate wins wherever several score the same: the first in the list.
+struct Best {
+    int candidate = -1;
+    float score = std::numeric_limits<float>::infinity();
+
+    void consider(int s, float sScore)
+    {
+        if (sScore < score || (sScore == score && s < candidate)) {
+            score = sScore;
+            candidate = s;
+        }
+    }
+};
+
+// By picture among many candidates: a block q lies from candidate s at least
+// N |mean q - mean s|^2 + (spread q - spread s)^2 in lightness and in chroma each (the
+// summed squared distance is the means' part plus the parts about the means, and
+// those differ by at least their lengths' difference). So the candidates are scored nearest bound first, and once the
+// best distance found is below every other bound the rest cannot win: the same winner
+// as scoring them all, for a few dot products a cell instead of one a candidate.
+class PrunedByPicture {
+public:
+    PrunedByPicture(const SmileyLooks &looks, const std::vector<int> &candidates, bool exhaustive)
+        : looks_(looks), candidates_(candidates), exhaustive_(exhaustive), q_(PreparedPicture::BlockFloats),
+          bounds_(candidates.size())
+    {
+        // Apart, so that the bounds of all of them are one loop the compiler can vectorise.
+        for (const int s : candidates) {
+            const Oklab &mean = looks.pixelMean(s);
+            meanL_.push_back(mean.L);
+            meanA_.push_back(mean.a);
+            meanB_.push_back(mean.b);
+            const auto [lightness, chroma] = spreads(looks.pixels(s), mean);
+            spreadL_.push_back(lightness);
+            spreadChroma_.push_back(chroma);
+        }
+    }
+
+    // The winner for block p (mean pMean) with its lightness stretched and error added.
+    int best(const float *p, const Oklab &pMean, const LightnessStretch &stretch, const Oklab &error)
+    {
+        for (int i = 0; i < BlockPixels; ++i) {
+            q_[size_t(3 * i)] = stretch(p[3 * i]) + error.L;
+            q_[size_t(3 * i + 1)] = p[3 * i + 1] + error.a;
+            q_[size_t(3 * i + 2)] = p[3 * i + 2] + error.b;
+        }
+        Best best;
+        const auto score = [&](size_t i) {
+            const int s = candidates_[i];
+            best.consider(s, looks_.pixelSquares(s) - 2 * dotProduct(q_.data(), looks_.pixels(s), PreparedPicture::BlockFloats));
+        };
+        if (exhaustive_) {
+            for (size_t i = 0; i < candidates_.size(); ++i)
+                score(i);
+            return best.candidate;
+        }
+        const Oklab qMean = stretch(pMean) + error;
+        const float qSquares = dotProduct(q_.data(), q_.data(), PreparedPicture::BlockFloats);
+        const auto [qSpreadL, qSpreadChroma] = spreads(q_.data(), qMean);
+        const size_t n = candidates_.size();
+        for (size_t i = 0; i < n; ++i) {
+            const float dL = meanL_[i] - qMean.L, da = meanA_[i] - qMean.a, db = meanB_[i] - qMean.b;
+            const float apartL = qSpreadL - spreadL_[i], apartChroma = qSpreadChroma - spreadChroma_[i];
+            bounds_[i] = BlockPixels * (dL * dL + da * da + db * db) + apartL * apartL + apartChroma * apartChroma;
+        }
+        // The nearest bound first, then every other that the best distance does not rule out.
+        const size_t nearest = size_t(std::min_element(bounds_.begin(), bounds_.end()) - bounds_.begin());
+        score(nearest);
+        for (size_t i = 0; i < n; ++i) {
+            // The bound against the best distance, with room for the sums' rounding.
+            const float bestDistance = qSquares + best.score;
+            if (i != nearest && bounds_[i] <= bestDistance + 1e-3f * (1 + std::abs(bestDistance)))
+                score(i);
+        }
+        return best.candidate;
+    }
+
+private:
+    // How far a block's pixels lie from their mean, in lightness and in chroma: the roots
+    // of the summed squared distances.
+    static std::pair<float, float> spreads(const float *block, const Oklab &mean)
+    {
+        float lightness = 0, chroma = 0;
+        for (int i = 0; i < BlockPixels; ++i) {
+            const float dL = block[3 * i] - mean.L, da = block[3 * i + 1] - mean.a, db = block[3 * i + 2] - mean.b;
+            lightness += dL * dL;
+            chroma += da * da + db * db;
+        }
+        return {std::sqrt(lightness), std::sqrt(chroma)};
+    }
+
+    const SmileyLooks &looks_;
+    const std::vector<int> &candidates_;
+    bool exhaustive_;
+    std::vector<float> q_;
+    std::vector<float> meanL_, meanA_, meanB_, spreadL_, spreadChroma_;
+    std::vector<float> bounds_;
+};
+
+// By colour among many candidates: sorted by lightness, searched outward from the
+// target's until the lightness alone lies further than the best found.
+class NearestByColour {
+public:
+    template <class MeanOf>
+    NearestByColour(const std::vector<int> &candidates, MeanOf &&meanOf)
+    {
+        for (const int s : candidates)
+            sorted_.push_back({meanOf(s), s});
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const Entry &a, const Entry &b) { return a.mean.L < b.mean.L; });
+    }
+
+    int best(const Oklab &target) const
+    {
+        const auto from = std::lower_bound(sorted_.begin(), sorted_.end(), target.L,
+                                           [](const Entry &e, float L) { return e.mean.L < L; });
+        Best best;
+        for (auto at = from; at != sorted_.end(); ++at) {
+            const float apart = at->mean.L - target.L;
+            if (apart * apart > best.score)
+                break;
+            best.consider(at->candidate, distanceSquared(target, at->mean));
+        }
+        for (auto at = from; at != sorted_.begin();) {
+            --at;
+            const float apart = target.L - at->mean.L;
+            if (apart * apart > best.score)
+                break;
+            best.consider(at->candidate, distanceSquared(target, at->mean));
+        }
+        return best.candidate;
+    }
+
+private:
+    struct Entry {
+        Oklab mean;
+        int candidate;
+    };
+    std::vector<Entry> sorted_;
+};
+
 std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLooks &looks,
-                               const ImportSettings &settings, const std::atomic<bool> *cancelled)
+                               const ImportSettings &settings, const std::atomic<bool> *cancelled,
+                               bool exhaustive = false)
 {
     const int width = prepared.cells().width();
     const int height = prepared.cells().height();
     CellArray result{prepared.cells(), std::vector<SmileyIndex>(size_t(width * height), EmptyCell)};
-    std::vector<SmileyIndex> candidates;
-    for (int i = 0; i <= SmileyCount; ++i)
-        if (settings.allowed[i])
-            candidates.push_back(i);
+    const std::vector<int> candidates = allowedCandidates(looks, settings.allowed);
     const bool byPicture = settings.matching == Matching::ByPicture;
     Q_ASSERT(prepared.complete());
     Q_ASSERT(!byPicture || prepared.byPicture());
     Q_ASSERT(!settings.autoContrast || prepared.forContrast());
 
-    // With auto contrast: the stretch, and how it moves each slot's score (see the top).
+    // With auto contrast: the stretch, and how it moves each candidate's score (see the top).
     LightnessStretch stretch;
-    std::array<float, SmileyCount + 1> lightnessSums{};
+    std::vector<float> lightnessSums(size_t(looks.count()));
     if (settings.autoContrast) {
-        const LightnessRange range = allowedLightness(looks, settings.allowed, settings.matching);
-        stretch = lightnessStretch(prepared.lightnessLow(), prepared.lightnessHigh(), range.low, range.high);
-        for (int s = 0; s <= SmileyCount; ++s)
+        const LightnessRange range = allowedLightness(looks, candidates, settings.matching);
+        stretch = lightnessStretch(prepared.lightnessLow(), prepared.lightnessMedian(), prepared.lightnessHigh(),
+                                   range.low, range.high);
+        for (int s = 0; s < looks.count(); ++s)
             lightnessSums[size_t(s)] = BlockPixels * looks.pixelMean(s).L;
     }
-    const auto meanOf = [&](SmileyIndex s) -> const Oklab & {
+    const auto meanOf = [&](int s) -> const Oklab & {
         return byPicture ? looks.pixelMean(s) : settings.autoContrast ? looks.linearMeanOklab(s) : looks.meanOklab(s);
     };
+    std::optional<PrunedByPicture> prunedByPicture;
+    if (byPicture && prepared.keepsBlocks())
+        prunedByPicture.emplace(looks, candidates, exhaustive);
+    std::optional<NearestByColour> nearestByColour;
+    if (!byPicture && int(candidates.size()) > PreparedPicture::MostScored && !exhaustive)
+        nearestByColour.emplace(candidates, meanOf);
 
     // Error carried to this row and the next, with a spare cell at either end.
     std::vector<Oklab> carried(size_t(width + 2)), next(size_t(width + 2));
@@ -296,10 +369,16 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                 continue;
             Oklab error = carried[size_t(x + 1)];
             error = {clampError(error.L), clampError(error.a), clampError(error.b)};
-            SmileyIndex best = candidates.front();
+            int best = candidates.front();
             float bestScore = std::numeric_limits<float>::infinity();
             Oklab target;
-            if (byPicture) {
+            if (prunedByPicture) {
+                target = stretch(prepared.blockMean(cell)) + error;
+                best = prunedByPicture->best(prepared.block(cell), prepared.blockMean(cell), stretch, error);
+            } else if (nearestByColour) {
+                target = (settings.autoContrast ? stretch(prepared.colour(cell)) : prepared.colour(cell)) + error;
+                best = nearestByColour->best(target);
+            } else if (byPicture) {
                 target = prepared.blockMean(cell) + error;
                 float gainShift = 0, offsetShift = 0;
                 if (settings.autoContrast) {
@@ -307,7 +386,7 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                     gainShift = 2 * (stretch.gain - 1);
                     offsetShift = 2 * stretch.offset;
                 }
-                for (const SmileyIndex s : candidates) {
+                for (const int s : candidates) {
                     // |p + e - s|^2 summed, less what is the same for every s.
                     float score = prepared.score(cell, s) - 2 * BlockPixels * dot(error, looks.pixelMean(s));
                     if (settings.autoContrast)
@@ -319,7 +398,7 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                 }
             } else {
                 target = (settings.autoContrast ? stretch(prepared.colour(cell)) : prepared.colour(cell)) + error;
-                for (const SmileyIndex s : candidates) {
+                for (const int s : candidates) {
                     const float score = distanceSquared(target, meanOf(s));
                     if (score < bestScore) {
                         bestScore = score;
@@ -327,11 +406,13 @@ std::optional<CellArray> match(const PreparedPicture &prepared, const SmileyLook
                     }
                 }
             }
-            result.cells[size_t(cell)] = best;
+            result.cells[size_t(cell)] = looks.value(best);
             if (!settings.dithering)
                 continue;
             // Floyd and Steinberg's shares: 7/16 right, 3/16, 5/16 and 1/16 below.
-            const Oklab left = target - meanOf(best);
+            Oklab left = target - meanOf(best);
+            left.a *= ChromaCarried;
+            left.b *= ChromaCarried;
             carried[size_t(x + 2)] += left * (7.0f / 16);
             next[size_t(x)] += left * (3.0f / 16);
             next[size_t(x + 1)] += left * (5.0f / 16);
@@ -354,6 +435,12 @@ std::optional<CellArray> matchCells(const PreparedPicture &prepared, const Smile
                                     const ImportSettings &settings, const std::atomic<bool> &cancelled)
 {
     return match(prepared, looks, settings, &cancelled);
+}
+
+CellArray matchCellsExhaustively(const PreparedPicture &prepared, const SmileyLooks &looks,
+                                 const ImportSettings &settings)
+{
+    return *match(prepared, looks, settings, nullptr, true);
 }
 
 CellArray pictureToCells(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings)

@@ -1,18 +1,17 @@
-// A picture turned into cells: scaled to the cells' size, compared with the smileys in
-// OKLab either by mean colour or pixel by pixel, optionally with error diffusion, with
-// its lightness optionally stretched onto the smileys' and its background given to one
-// chosen slot.
+// A picture turned into cells: scaled to the cells' size, compared with the candidates
+// in OKLab either by mean colour or pixel by pixel, optionally with error diffusion, with
+// its lightness optionally stretched onto the candidates' and its background given to
+// one chosen value.
 #pragma once
 
-#include "import/CellPictures.h"
-#include "import/Oklab.h"
+#include "import/ImportCandidates.h"
+#include "import/SmileyLooks.h"
 #include "model/ProjectGrid.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QSize>
 
-#include <array>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -30,22 +29,22 @@ struct ImportSettings {
     // and the smileys' mean colours taken in linear light. Off: the picture as it is,
     // the means of the smileys' sRGB pixels.
     bool autoContrast = false;
-    // The slot for the background: cells mostly transparent take it unmatched. None:
-    // transparent pixels count as white and are matched like the rest.
+    // The value for the background: cells mostly transparent take it unmatched. None:
+    // transparent pixels count as the post's background and are matched like the rest.
     std::optional<SmileyIndex> background;
     // The light region reached from the picture's border counts as transparent too (see
     // withLightBorderCleared).
     bool lightBackground = false;
-    // Which slots may be used, EmptyCell (the eraser) last: all smileys, no eraser.
-    std::array<bool, SmileyCount + 1> allowed = allSmileys();
+    // Which candidates may be used: by default every smiley and not the empty cell.
+    AllowedSmileys allowed;
 
-    static constexpr std::array<bool, SmileyCount + 1> allSmileys()
+    friend bool operator==(const ImportSettings &a, const ImportSettings &b)
     {
-        std::array<bool, SmileyCount + 1> all{};
-        for (int i = 0; i < SmileyCount; ++i)
-            all[i] = true;
-        return all;
+        return a.cells == b.cells && a.matching == b.matching && a.dithering == b.dithering &&
+               a.autoContrast == b.autoContrast && a.background == b.background &&
+               a.lightBackground == b.lightBackground && a.allowed == b.allowed;
     }
+    friend bool operator!=(const ImportSettings &a, const ImportSettings &b) { return !(a == b); }
 };
 
 // columns x rows cell values, row after row.
@@ -60,48 +59,10 @@ struct CellArray {
 // row after row, each with its value; cells beyond the grid's edges are left out.
 std::vector<CellValue> placedCells(const CellArray &cells, QPoint topLeft);
 
-// What the matching compares with: each slot's cell picture in OKLab, pixel by pixel
-// and as its mean colour. Made once per palette; read-only afterwards, so any thread
-// may use it.
-class SmileyLooks {
-public:
-    explicit SmileyLooks(const CellPictures &pictures);
-
-    const CellPictures &pictures() const { return pictures_; }
-    // The slot's mean colour (the average of its sRGB pixels), as sRGB and in OKLab.
-    QRgb meanColour(SmileyIndex slot) const { return slots_[slot].meanColour; }
-    const Oklab &meanOklab(SmileyIndex slot) const { return slots_[slot].meanOklab; }
-    // The slot's mean colour in linear light (the average of its linear RGB pixels), in
-    // OKLab: what the eye averages a smiley seen small to.
-    const Oklab &linearMeanOklab(SmileyIndex slot) const { return slots_[slot].linearMeanOklab; }
-    // The slot's pixels in OKLab, row after row, L a b interleaved (768 floats).
-    const float *pixels(SmileyIndex slot) const { return slots_[slot].pixels.data(); }
-    // The lightness of those pixels alone (256 floats), and their a and b (512 floats).
-    const float *pixelLightness(SmileyIndex slot) const { return slots_[slot].lightness.data(); }
-    const float *pixelChroma(SmileyIndex slot) const { return slots_[slot].chroma.data(); }
-    // The mean of those OKLab pixels, and the sum of their squares.
-    const Oklab &pixelMean(SmileyIndex slot) const { return slots_[slot].pixelMean; }
-    float pixelSquares(SmileyIndex slot) const { return slots_[slot].pixelSquares; }
-
-private:
-    struct Slot {
-        QRgb meanColour = 0;
-        Oklab meanOklab;
-        Oklab linearMeanOklab;
-        std::vector<float> pixels;
-        std::vector<float> lightness;
-        std::vector<float> chroma;
-        Oklab pixelMean;
-        float pixelSquares = 0;
-    };
-    CellPictures pictures_;
-    std::array<Slot, SmileyCount + 1> slots_;
-};
-
-// A picture ready to be matched at one size: composited over white (transparent
-// pixels count as white), scaled to the cells, and held in OKLab. Prepared for
-// ByPicture, it also holds how far each cell's block lies from every slot's picture
-// under looks, so that matching again with other settings costs next to nothing.
+// A picture ready to be matched at one size: composited over the post's background
+// (looks'), scaled to the cells, and held in OKLab. Prepared for ByPicture, it also holds
+// how far each cell's block lies from every candidate's picture under looks, so that
+// matching again with other settings costs next to nothing.
 class PreparedPicture {
 public:
     // picture must not be null; cells is 1..100 each way. For ByPicture the picture is
@@ -117,57 +78,69 @@ public:
 
     QSize cells() const { return cells_; }
     bool complete() const { return complete_; }
-    bool byPicture() const { return !scores_.empty(); }
+    bool byPicture() const { return !scores_.empty() || !blocks_.empty(); }
+    // Prepared by picture for more than MostScored candidates: instead of every score it
+    // keeps each cell's block (the cell's OKLab pixels, 768 floats), and the matching
+    // scores only the candidates that can win (see matchCells).
+    bool keepsBlocks() const { return !blocks_.empty(); }
+    const float *block(int cell) const { return blocks_.data() + size_t(cell) * BlockFloats; }
+    static constexpr int MostScored = 64;
     bool forContrast() const { return forContrast_; }
     // The cell's mean colour in OKLab, cells row after row.
     const Oklab &colour(int cell) const { return colours_[size_t(cell)]; }
     // How opaque the cell is, 0..1: the mean of its pixels' alpha.
     float opacity(int cell) const { return opacity_.empty() ? 1.0f : opacity_[size_t(cell)]; }
-    // byPicture() only: the mean of the cell's OKLab pixels, and for slot s the sum over
-    // the block of |s|^2 - 2 p.s, which orders the slots as the summed squared distance
-    // between block pixel p and picture pixel s does.
+    // byPicture() only: the mean of the cell's OKLab pixels, and for candidate k the sum
+    // over the block of |s|^2 - 2 p.s, which orders the candidates as the summed squared
+    // distance between block pixel p and candidate pixel s does.
     const Oklab &blockMean(int cell) const { return blockMeans_[size_t(cell)]; }
-    float score(int cell, SmileyIndex slot) const { return scores_[size_t(cell) * (SmileyCount + 1) + size_t(slot)]; }
+    float score(int cell, int k) const { return scores_[size_t(cell) * size_t(candidates_) + size_t(k)]; }
     // forContrast() and byPicture() only: the sum over the block of the lightness of p
     // times that of s, by which the score moves when the block's lightness is stretched.
-    float lightScore(int cell, SmileyIndex slot) const
-    {
-        return lightScores_[size_t(cell) * (SmileyCount + 1) + size_t(slot)];
-    }
-    // forContrast() only: the 1st and 99th percentiles of the lightness of the opaque
-    // cells' pixels (by colour, of the cells' mean colours).
+    float lightScore(int cell, int k) const { return lightScores_[size_t(cell) * size_t(candidates_) + size_t(k)]; }
+    // forContrast() only: the 1st, 50th and 99th percentiles of the lightness of the
+    // opaque cells' pixels (by colour, of the cells' mean colours).
     float lightnessLow() const { return lightnessLow_; }
+    float lightnessMedian() const { return lightnessMedian_; }
     float lightnessHigh() const { return lightnessHigh_; }
-    // The picture as scaled, composited over white: 16 pixels a cell (ByPicture), or one
-    // pixel a cell.
+    // The picture as scaled, composited over the background: 16 pixels a cell
+    // (ByPicture), or one pixel a cell.
     const QImage &scaled() const { return scaled_; }
 
     static constexpr int BlockFloats = CellPixels * CellPixels * 3;
 
 private:
     QSize cells_;
+    int candidates_ = 0;
     bool complete_ = false;
     bool forContrast_ = false;
     std::vector<Oklab> colours_;
     std::vector<float> opacity_;
     std::vector<Oklab> blockMeans_;
     std::vector<float> scores_;
+    std::vector<float> blocks_;
     std::vector<float> lightScores_;
     float lightnessLow_ = 0;
+    float lightnessMedian_ = 0.5f;
     float lightnessHigh_ = 1;
     QImage scaled_;
 };
 
 // The cells for prepared under settings' matching, dithering, contrast, background and
-// allowed slots (the size is prepared's; lightBackground is the caller's, in the picture
+// allowed candidates (the size is prepared's; lightBackground is the caller's, in the picture
 // it prepared). ByPicture needs a picture prepared for it, autoContrast one prepared
 // forContrast (and no auto contrast, for the exact cells of before, one prepared
-// without), both with the same looks. With no slot allowed every cell is EmptyCell,
-// but for the background.
+// without), both with the same looks. With no candidate allowed every cell is
+// EmptyCell, but for the background.
 CellArray matchCells(const PreparedPicture &prepared, const SmileyLooks &looks, const ImportSettings &settings);
 // The same, given up within a row of cells once cancelled is set: then no cells.
 std::optional<CellArray> matchCells(const PreparedPicture &prepared, const SmileyLooks &looks,
                                     const ImportSettings &settings, const std::atomic<bool> &cancelled);
+
+// The same, every candidate scored: what the matching of many candidates, which scores
+// only those that can win, must give.
+CellArray matchCellsExhaustively(const PreparedPicture &prepared, const SmileyLooks &looks,
+                                 const ImportSettings &settings);
 
 // Both steps at once, the light border cleared first when settings ask.
 CellArray pictureToCells(const QImage &picture, const SmileyLooks &looks, const ImportSettings &settings);

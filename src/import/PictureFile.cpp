@@ -5,6 +5,7 @@
 #include "model/SmileyIndex.h"
 #include "storage/FileError.h"
 #include "storage/PosixFile.h"
+#include "storage/RegularFile.h"
 #include "text/LengthTexts.h"
 #include "text/LocalName.h"
 
@@ -18,22 +19,6 @@
 #include <functional>
 #include <sys/stat.h>
 
-namespace {
-
-// Why a file that is not a regular file holds no picture to read.
-QString notAFile(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("Это не файл, а именованный канал");
-    if (S_ISDIR(mode))
-        return QStringLiteral("Это не файл, а папка");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("Это не файл, а устройство");
-    return QStringLiteral("Это не обычный файл");
-}
-
-} // namespace
-
 QSize decodedSize(QSize size)
 {
     if (size.width() <= LargestScaledSide || size.height() <= LargestScaledSide)
@@ -43,14 +28,14 @@ QSize decodedSize(QSize size)
                  std::max(LargestScaledSide, int(std::lround(size.height() * scale))));
 }
 
-QString tooLargeText(QSize size)
+QString tooLargeText(QSize size, qint64 maxPixels)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
     const qint64 megapixels = (pixels + 999'999) / 1'000'000;
     return QStringLiteral("Картинка слишком большая: %1 × %2 точек (%3), можно не больше %4")
         .arg(LengthTexts::grouped(size.width()), LengthTexts::grouped(size.height()),
              LengthTexts::counted(megapixels, LengthTexts::Megapixels),
-             LengthTexts::counted(MaxPicturePixels / 1'000'000, LengthTexts::Megapixels));
+             LengthTexts::counted(maxPixels / 1'000'000, LengthTexts::Megapixels));
 }
 
 std::unique_ptr<QFile> openPictureFile(const QString &path)
@@ -63,7 +48,7 @@ std::unique_ptr<QFile> openPictureFile(const QString &path)
     if (::fstat(fd.get(), &st) != 0)
         FileRunTime::raiseUnreadablePicture(path, FileRunTime::systemDescription(errno));
     if (!S_ISREG(st.st_mode))
-        FileRunTime::raiseUnreadablePicture(path, notAFile(st.st_mode));
+        FileRunTime::raiseUnreadablePicture(path, RegularFile::notAFile(st.st_mode));
     auto file = std::make_unique<QFile>();
     if (!file->open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         FileRunTime::raiseUnreadablePicture(path, file->errorString());
@@ -71,7 +56,7 @@ std::unique_ptr<QFile> openPictureFile(const QString &path)
     return file;
 }
 
-QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped)
+QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped, qint64 maxPixels)
 {
     // The conf pictures' reader or anything else may have left another limit.
     if (QImageReader::allocationLimit() != PictureAllocationMegabytes)
@@ -81,8 +66,8 @@ QImage decodePicture(QIODevice &device, const QString &path, const std::function
     const QSize size = reader.size();
     QSize wanted = size;
     if (size.isValid()) {
-        if (qint64(size.width()) * size.height() > MaxPicturePixels)
-            FileRunTime::raiseUnreadablePicture(path, tooLargeText(size));
+        if (qint64(size.width()) * size.height() > maxPixels)
+            FileRunTime::raiseUnreadablePicture(path, tooLargeText(size, maxPixels));
         wanted = decodedSize(size);
     }
     // JPEG and WebP decode smaller themselves, using less memory and time; any other
@@ -117,9 +102,20 @@ int keptAspect(QSize picture, int side, bool byHeight)
     return std::clamp(int(std::lround(side * ratio)), 1, GridSize);
 }
 
-QSize defaultCellSize(QSize picture, QPoint topLeft)
+QSize keptAspectSize(QSize picture, int side, bool byHeight)
 {
-    const int columns = std::clamp(std::min(MaxDefaultColumns, GridSize - topLeft.x()), 1, GridSize);
+    const double ratio = byHeight ? double(picture.width()) / picture.height()
+                                  : double(picture.height()) / picture.width();
+    side = std::clamp(side, 1, GridSize);
+    if (side * ratio >= GridSize + 0.5) // the largest side whose other rounds to 100
+        side = std::clamp(int(std::ceil((GridSize + 0.5) / ratio)) - 1, 1, GridSize);
+    const int other = keptAspect(picture, side, byHeight);
+    return byHeight ? QSize(other, side) : QSize(side, other);
+}
+
+QSize defaultCellSize(QSize picture, QPoint topLeft, int maxColumns)
+{
+    const int columns = std::clamp(std::min(maxColumns, GridSize - topLeft.x()), 1, GridSize);
     const int rows = std::clamp(GridSize - topLeft.y(), 1, GridSize);
     if (double(columns) * picture.height() / picture.width() < rows + 0.5)
         return {columns, std::min(keptAspect(picture, columns, false), rows)};

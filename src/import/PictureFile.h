@@ -26,8 +26,8 @@ constexpr int PictureAllocationMegabytes = int((MaxPicturePixels * 4 + (1 << 20)
 QSize decodedSize(QSize size);
 
 // "Картинка слишком большая: 30 000 × 30 000 точек (900 мегапикселей), можно не больше
-// 100 мегапикселей".
-QString tooLargeText(QSize size);
+// 100 мегапикселей" (or maxPixels).
+QString tooLargeText(QSize size, qint64 maxPixels = MaxPicturePixels);
 
 // The file at path opened for reading without waiting on it: a named pipe, a device or a
 // folder is refused at once (nothing is read from it), so it cannot stall the program.
@@ -36,20 +36,25 @@ QString tooLargeText(QSize size);
 std::unique_ptr<QFile> openPictureFile(const QString &path);
 
 // Decodes the picture device holds (in any format Qt's image readers know, turned the
-// way up its camera recorded), at decodedSize. A picture of more than MaxPicturePixels is
+// way up its camera recorded), at decodedSize. A picture of more than maxPixels is
 // refused from its header with tooLargeText. A picture that cannot be decoded rises as
 // FileError naming path and the reader's reason. Once stopped (if given) says so, the
 // work after decoding is left out: the caller wants no picture any more.
-QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped = {});
+QImage decodePicture(QIODevice &device, const QString &path, const std::function<bool()> &stopped = {},
+                     qint64 maxPixels = MaxPicturePixels);
 
 // openPictureFile, then decodePicture: on the calling thread.
 QImage readPicture(const QString &path);
 
-// The widest cells' size, at most MaxDefaultColumns wide, that keeps picture's aspect
-// (cells are square) and fits the grid from cell topLeft; each side at least 1.
+// The widest cells' size, at most maxColumns wide, that keeps picture's aspect (cells are
+// square) and fits the grid from cell topLeft; each side at least 1.
 constexpr int MaxDefaultColumns = 40;
-QSize defaultCellSize(QSize picture, QPoint topLeft);
+QSize defaultCellSize(QSize picture, QPoint topLeft, int maxColumns = MaxDefaultColumns);
 
 // The other side for one side of a size kept in picture's aspect: the height for width
 // columns (or, with byHeight, the width for so many rows), rounded, within 1..100.
 int keptAspect(QSize picture, int side, bool byHeight);
+// The size in picture's aspect for a side typed: that side and the nearest whole number
+// for the other; when the other would pass 100 it is 100 and the typed side the nearest
+// whole number for it, so the size keeps the aspect as closely as the grid allows.
+QSize keptAspectSize(QSize picture, int side, bool byHeight);

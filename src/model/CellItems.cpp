@@ -1,23 +1,38 @@
-// The run's table of item values: one list, appended to and never reordered.
+// The run's table of item values: handed out in order from ItemValueBase, skipping the
+// values files brought as they stood, so that a file's value is kept as it came unless
+// it is one this run already gave an item.
 #include "model/CellItems.h"
 
 #include <QHash>
+#include <QSet>
 
-#include <deque>
 #include <mutex>
 
 namespace {
 
 struct Entry {
-    std::optional<ItemRef> item; // else a foreign value
+    std::optional<ItemRef> item; // else a file's value that a value of the run stands for
     SmileyIndex foreign = 0;
 };
 
 struct Table {
     std::mutex mutex;
-    std::deque<Entry> entries;
+    QHash<SmileyIndex, Entry> entries;
     QHash<QString, SmileyIndex> byItem; // "set\nitem" -> value
     QHash<SmileyIndex, SmileyIndex> byForeign;
+    QSet<SmileyIndex> keptAsTheyCame; // files' values in the run's range, never handed out
+    SmileyIndex next = ItemValueBase;
+
+    // The next value free for an entry, or EmptyCell when the range is used up.
+    SmileyIndex add(Entry entry)
+    {
+        while (isRunValue(next) && keptAsTheyCame.contains(next))
+            ++next;
+        if (!isRunValue(next))
+            return EmptyCell;
+        entries.insert(next, std::move(entry));
+        return next++;
+    }
 };
 
 Table &table()
@@ -40,14 +55,6 @@ std::optional<SmileyIndex> classicValue(const ItemRef &item)
     return n - 1;
 }
 
-const Entry *entryOf(Table &t, SmileyIndex value)
-{
-    if (!isRunValue(value))
-        return nullptr;
-    const size_t at = size_t(value - ItemValueBase);
-    return at < t.entries.size() ? &t.entries[at] : nullptr;
-}
-
 } // namespace
 
 namespace CellItems {
@@ -61,11 +68,9 @@ SmileyIndex valueOf(const ItemRef &item)
     const QString k = key(item);
     if (const auto found = t.byItem.constFind(k); found != t.byItem.constEnd())
         return *found;
-    if (t.entries.size() >= size_t(MaxRunValues))
-        return EmptyCell;
-    const SmileyIndex value = ItemValueBase + SmileyIndex(t.entries.size());
-    t.entries.push_back({item, 0});
-    t.byItem.insert(k, value);
+    const SmileyIndex value = t.add({item, 0});
+    if (value != EmptyCell)
+        t.byItem.insert(k, value);
     return value;
 }
 
@@ -73,20 +78,17 @@ std::optional<ItemRef> itemOf(SmileyIndex value)
 {
     if (isSmiley(value))
         return ItemRef{QStringLiteral("classic"), QString::number(value + 1)};
+    if (!isRunValue(value))
+        return std::nullopt;
     Table &t = table();
     const std::lock_guard lock(t.mutex);
-    const Entry *entry = entryOf(t, value);
-    return entry ? entry->item : std::nullopt;
+    const auto found = t.entries.constFind(value);
+    return found == t.entries.constEnd() ? std::nullopt : found->item;
 }
 
 bool isItem(SmileyIndex value)
 {
-    if (isSmiley(value))
-        return true;
-    Table &t = table();
-    const std::lock_guard lock(t.mutex);
-    const Entry *entry = entryOf(t, value);
-    return entry && entry->item;
+    return isSmiley(value) || (isRunValue(value) && itemOf(value));
 }
 
 SmileyIndex ofForeign(SmileyIndex fileValue)
@@ -95,13 +97,15 @@ SmileyIndex ofForeign(SmileyIndex fileValue)
         return fileValue;
     Table &t = table();
     const std::lock_guard lock(t.mutex);
+    if (!t.entries.contains(fileValue)) {
+        t.keptAsTheyCame.insert(fileValue);
+        return fileValue;
+    }
     if (const auto found = t.byForeign.constFind(fileValue); found != t.byForeign.constEnd())
         return *found;
-    if (t.entries.size() >= size_t(MaxRunValues))
-        return EmptyCell;
-    const SmileyIndex value = ItemValueBase + SmileyIndex(t.entries.size());
-    t.entries.push_back({std::nullopt, fileValue});
-    t.byForeign.insert(fileValue, value);
+    const SmileyIndex value = t.add({std::nullopt, fileValue});
+    if (value != EmptyCell)
+        t.byForeign.insert(fileValue, value);
     return value;
 }
 
@@ -113,12 +117,12 @@ std::optional<SmileyIndex> foreignOf(SmileyIndex value)
         return value;
     Table &t = table();
     const std::lock_guard lock(t.mutex);
-    const Entry *entry = entryOf(t, value);
-    if (!entry)
-        return value; // a run value nothing was given: a value like any other no item has
-    if (entry->item)
+    const auto found = t.entries.constFind(value);
+    if (found == t.entries.constEnd())
+        return value; // a value as a file brought it
+    if (found->item)
         return std::nullopt;
-    return entry->foreign;
+    return found->foreign;
 }
 
 } // namespace CellItems

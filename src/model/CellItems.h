@@ -17,8 +17,9 @@ struct ItemRef {
     friend bool operator!=(const ItemRef &a, const ItemRef &b) { return !(a == b); }
 };
 
-// The run's own values. A value a file brings that falls in this range is not taken for
-// an item: it is kept through a value of the run that stands for it (CellItems::ofForeign).
+// The run's own values. A value a file brings that falls in this range is kept as it came
+// and never handed out for an item; only one that this run already gave an item is kept
+// through another value of the run that stands for it (CellItems::ofForeign).
 constexpr SmileyIndex ItemValueBase = 0x40000000;
 constexpr SmileyIndex MaxRunValues = 1 << 24;
 
@@ -38,8 +39,8 @@ std::optional<ItemRef> itemOf(SmileyIndex value);
 // Whether value names an item, of the sixteen or of another set.
 bool isItem(SmileyIndex value);
 
-// The value that keeps a file's value no item has. Values outside the run's range stay
-// themselves; one inside it gets a run value of its own, which foreignOf gives back.
+// The value that keeps a file's value no item has: the value itself, but for one this
+// run already gave an item, which gets a run value of its own that foreignOf gives back.
 SmileyIndex ofForeign(SmileyIndex fileValue);
 // The file's value a cell value stands for when it is no item and not the empty cell:
 // the value itself, or the one a run value keeps. Nothing for items and the empty cell.

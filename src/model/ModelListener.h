@@ -30,8 +30,17 @@ public:
     // Slot i's picture or code was replaced.
     virtual void pictureChanged(int) {}
     virtual void codeChanged(int) {}
-    // The smiley the next stroke writes is another one now (0..16).
+    // The smiley the next stroke writes is another one now (0..16, or an item of another
+    // set: see CellItems).
     virtual void currentSmileyChanged(int) {}
+    // A set was added, removed or changed (its items, codes, pictures, fill or quick
+    // items): whatever a value beyond the sixteen writes or shows may differ now.
+    virtual void setsChanged() {}
+    // Another set is the current one: the palette and the set window offer its items.
+    virtual void currentSetChanged() {}
+    // Pictures of items that were still being drawn are at hand now: whatever shows items
+    // may show them.
+    virtual void picturesArrived() {}
     // The drawing's selection moved from one rectangle of grid cells to another (an
     // empty rectangle: none).
     virtual void selectionChanged(QRect /*before*/, QRect /*now*/) {}

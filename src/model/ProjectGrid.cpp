@@ -26,6 +26,14 @@ void TProjectGrid::fill(QRect cells, SmileyIndex value)
 
 namespace {
 
+// A change from was to now must blank the cell before anything is drawn there: now draws
+// no smiley of the sixteen (an item of another set is drawn whole over a blank cell), or
+// was is such an item, which a smiley drawn masked would not cover.
+bool isBlankedBy(SmileyIndex was, SmileyIndex now)
+{
+    return !isSmiley(now) || isRunValue(was);
+}
+
 // The rectangle around the cells a change touched, grown one cell at a time.
 struct Bounds {
     int left = GridSize, top = GridSize, right = -1, bottom = -1;
@@ -50,9 +58,9 @@ void TProjectGrid::write(const std::vector<CellValue> &writes, std::vector<CellV
         if (here == w.value)
             continue;
         before.push_back({w.index, here});
-        here = w.value;
-        if (!isSmiley(w.value))
+        if (isBlankedBy(here, w.value))
             change.emptied.push_back(w.index);
+        here = w.value;
         bounds.add(w.index);
     }
     change.bounds = bounds.rect();
@@ -68,9 +76,9 @@ void TProjectGrid::exchangeCells(std::vector<CellValue> &cells)
         SmileyIndex &here = cells_[cell.index];
         if (here == cell.value)
             continue;
-        std::swap(here, cell.value);
-        if (!isSmiley(here))
+        if (isBlankedBy(here, cell.value))
             change.emptied.push_back(cell.index);
+        std::swap(here, cell.value);
         bounds.add(cell.index);
     }
     change.bounds = bounds.rect();
@@ -85,7 +93,7 @@ void TProjectGrid::exchangeCells(Cells &cells)
     change.emptied.clear();
     change.bounds = wholeGrid();
     for (int i = 0; i < GridCells; ++i)
-        if (cells[i] != cells_[i] && !isSmiley(cells[i]))
+        if (cells[i] != cells_[i] && isBlankedBy(cells_[i], cells[i]))
             change.emptied.push_back(i);
     // Three whole copies: several times faster than std::array::swap's cell by cell.
     const Cells mine = cells_;

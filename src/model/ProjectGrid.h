@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/ModelListener.h"
+#include "model/CellItems.h"
 #include "model/SmileyIndex.h"
 
 #include <QPoint>

@@ -30,6 +30,13 @@ public:
     // The item's picture: at most CellPixels wide and high, ARGB32 premultiplied with its
     // transparency, or null when it cannot be had (the cell then draws as a missing item).
     virtual QImage picture(int index) const = 0;
+    // The picture if it can be had at once; null while it would have to be drawn first
+    // (then picture() draws it, best on a worker). The same as picture() for a set whose
+    // pictures are at hand.
+    virtual QImage readyPicture(int index) const { return picture(index); }
+    // The item drawn for a cell of side pixels, side above CellPixels, when the set can draw
+    // it sharper than its picture scaled up (the emoji, from their font); null otherwise.
+    virtual QImage sharpPicture(int /*index*/, int /*side*/) const { return {}; }
 };
 
 // Pictures held in memory, as a pack's are once read.
@@ -79,6 +86,8 @@ public:
         ids_.insert(item.id, int(items_.size()));
         items_.push_back(std::move(item));
     }
+    // Replaces the codes of the item at index (its id stays).
+    void setCodes(int index, QStringList codes) { items_[size_t(index)].codes = std::move(codes); }
     // The position of the item with this id, or -1.
     int indexOf(const QString &itemId) const { return ids_.value(itemId, -1); }
     QImage picture(int index) const { return pictures ? pictures->picture(index) : QImage(); }

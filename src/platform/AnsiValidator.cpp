@@ -5,5 +5,5 @@
 
 QValidator::State AnsiValidator::validate(QString &input, int &) const
 {
-    return AnsiText::isRepresentable(input) ? Acceptable : Invalid;
+    return AnsiText::isCodeText(input) ? Acceptable : Invalid;
 }

@@ -2,12 +2,13 @@
 // the program's canvas above the cells.
 #include "platform/CellGrid.h"
 
+#include "platform/MarchingOutline.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -43,6 +44,8 @@ CellGrid::CellGrid(QWidget *parent)
     setMouseTracking(true);
     autoScroll_.setInterval(AutoExtendMs);
     connect(&autoScroll_, &QTimer::timeout, this, &CellGrid::extendTowardPointer);
+    march_.setInterval(MarchingOutline::StepMs);
+    connect(&march_, &QTimer::timeout, this, &CellGrid::march);
 }
 
 Selection CellGrid::selection() const
@@ -135,26 +138,54 @@ void CellGrid::paintMarks(QPainter &painter, const QRect &area) const
     }
     if (rowMark_ >= 0)
         painter.fillRect(QRect(0, rowMark_ * CellPitch + CellPixels - 1, ViewPixels, 2) & area, Qt::red);
-    if (!outline_.isEmpty()) {
-        // Black dashes on white, seen over any picture.
-        const QRect frame = cellArea(outline_).adjusted(0, 0, -2, -2);
-        painter.setClipRect(area);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(frame);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawRect(frame);
-        painter.setClipping(false);
-    }
+    if (!outline_.isEmpty())
+        MarchingOutline::paint(painter, outlineFrame(outline_), area, marchPhase_);
+}
+
+// The outer pixels of the cells, without the grid line after the last ones.
+QRect CellGrid::outlineFrame(QRect cells)
+{
+    return cellArea(cells).adjusted(0, 0, -1, -1);
 }
 
 void CellGrid::setOutline(QRect cells)
 {
     if (cells == outline_)
         return;
-    for (const QRect &r : {outline_, cells})
-        if (!r.isEmpty())
-            update(cellArea(r).adjusted(-1, -1, 1, 1));
+    updateOutline();
     outline_ = cells;
+    updateOutline();
+    if (!outline_.isEmpty() && isVisible())
+        march_.start();
+    else
+        march_.stop();
+}
+
+void CellGrid::updateOutline()
+{
+    if (outline_.isEmpty())
+        return;
+    for (int side = 0; side < 4; ++side)
+        update(MarchingOutline::edge(outlineFrame(outline_), side) & rect());
+}
+
+void CellGrid::march()
+{
+    marchPhase_ = MarchingOutline::nextPhase(marchPhase_);
+    updateOutline();
+}
+
+void CellGrid::showEvent(QShowEvent *event)
+{
+    if (!outline_.isEmpty())
+        march_.start();
+    QWidget::showEvent(event);
+}
+
+void CellGrid::hideEvent(QHideEvent *event)
+{
+    march_.stop();
+    QWidget::hideEvent(event);
 }
 
 void CellGrid::setMarks(const QRegion &cells)

@@ -74,10 +74,12 @@ public:
     // translucent highlight; an empty region marks nothing.
     void setMarks(const QRegion &cells);
     const QRegion &marks() const { return marks_; }
-    // A dashed outline around a rectangle of cells (it may reach past the 25 x 25; an
-    // empty rectangle: none).
+    // The selection's moving outline (MarchingOutline) on the outer pixels of a rectangle
+    // of cells (it may reach past the 25 x 25; an empty rectangle: none). Its dashes move
+    // while it is shown.
     void setOutline(QRect cells);
     QRect outline() const { return outline_; }
+    bool outlineMoving() const { return march_.isActive(); }
     // A line under one row of cells, in red (-1: none).
     void setRowMark(int row);
     int rowMark() const { return rowMark_; }
@@ -114,6 +116,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QRect selectionCells() const;
@@ -127,6 +131,10 @@ private:
     void paintCells(QPainter &painter, const QRect &area) const;
     void paintFocusRect(QPainter &painter) const;
     void paintMarks(QPainter &painter, const QRect &area) const;
+    // The pixels the outline of cells covers.
+    static QRect outlineFrame(QRect cells);
+    void updateOutline();
+    void march();
 
     QPoint pointerCell_{0, 0};
     QPoint focusCell_{0, 0};
@@ -140,6 +148,8 @@ private:
     QRegion marks_;
     int rowMark_ = -1;
     QRect outline_;
+    QTimer march_;        // moves the outline's dashes while it is shown
+    int marchPhase_ = 0;
     Qt::KeyboardModifiers pressModifiers_;
     QPoint lastPointerCell_{-1000, -1000};
 };

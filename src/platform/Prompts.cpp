@@ -130,12 +130,13 @@ UnsavedAnswer DialogPrompts::askSaveChanges(QWidget *parent)
                                  QStringLiteral("Не сохранять"), QStringLiteral("Отмена"))];
 }
 
-RecoveryAnswer DialogPrompts::askRecover(QWidget *parent, const QString &when)
+RecoveryAnswer DialogPrompts::askRecover(QWidget *parent, const QString &drawing, const QString &when)
 {
     static constexpr RecoveryAnswer answers[] = {RecoveryAnswer::Restore, RecoveryAnswer::Delete,
                                                  RecoveryAnswer::Later};
+    const QString named = QStringLiteral("«%1»").arg(drawing) + (when.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(when));
     return answers[askOneOfThree(parent, QMessageBox::Question, "recoverQuestion",
-                                 QStringLiteral("Восстановить несохранённый рисунок (%1)?").arg(when),
+                                 QStringLiteral("Восстановить несохранённый рисунок %1?").arg(named),
                                  QStringLiteral("Восстановить"), QStringLiteral("Удалить"), QStringLiteral("Позже"))];
 }
 
@@ -152,6 +153,27 @@ ConfigBusyAnswer DialogPrompts::askConfigBusy(QWidget *parent, const QString &fo
     box.setEscapeButton(skip);
     box.exec();
     return box.clickedButton() == retry ? ConfigBusyAnswer::Retry : ConfigBusyAnswer::Skip;
+}
+
+void DialogPrompts::showNotice(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QLatin1String(ErrorReport::ApplicationTitle), text, QMessageBox::Ok,
+                    parent);
+    box.setObjectName(QStringLiteral("noticeBox"));
+    box.exec();
+}
+
+bool DialogPrompts::confirm(QWidget *parent, const QString &question, const QString &accept)
+{
+    QMessageBox box(QMessageBox::Question, QLatin1String(ErrorReport::ApplicationTitle), question,
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("confirmQuestion"));
+    QPushButton *yes = box.addButton(accept, QMessageBox::AcceptRole);
+    QPushButton *no = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 std::optional<int> DialogPrompts::pictureScale(QWidget *parent)

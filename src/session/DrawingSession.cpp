@@ -7,8 +7,8 @@
 #include "storage/RecentFiles.h"
 #include "storage/Recovery.h"
 
+#include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -17,6 +17,18 @@ namespace {
 FileDialogOptions projectDialog(const char *title)
 {
     return {QLatin1String(title), QStringLiteral("Pelmora Project (*.pmp)"), QStringLiteral("pmp")};
+}
+
+QString drawingName(const QString &file)
+{
+    return file.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(file).fileName();
+}
+
+// A recovery copy's time as its offer names it: "13.12.2026 18:16" in local time, empty
+// when unknown.
+QString recoveryTime(const QDateTime &time)
+{
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
 }
 
 } // namespace
@@ -28,7 +40,7 @@ DrawingSession::DrawingSession(DrawingEditor &editor, SessionQuestions &question
 
 QString DrawingSession::fileLabel() const
 {
-    const QString name = currentFile_.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(currentFile_).fileName();
+    const QString name = drawingName(currentFile_);
     return editor_.isClean() ? name : name + QLatin1Char('*');
 }
 
@@ -71,7 +83,7 @@ bool DrawingSession::saveAs()
 
 void DrawingSession::saveTo(const QString &name)
 {
-    ProjectFile::saveProject(name, editor_.grid());
+    ProjectFile::saveProject(name, editor_.grid(), [this](const QString &id) { return setNames_.value(id); });
     setCurrentFile(name);
     editor_.setClean();
     emit message(QStringLiteral("Сохранено: ") + QFileInfo(name).fileName());
@@ -100,14 +112,17 @@ bool DrawingSession::open(const QString &name)
 void DrawingSession::loadFrom(const QString &name)
 {
     chose(FileDialog::ProjectLoad, name);
-    editor_.load(ProjectFile::loadProject(name));
+    const ProjectFile::ProjectRead read = ProjectFile::loadProjectFile(name);
+    editor_.load(read.cells);
     setCurrentFile(name);
     emit fileChanged();
+    emit itemsRead(read.table, read.tableDamaged);
 }
 
 bool DrawingSession::mayDiscard()
 {
-    if (editor_.isClean())
+    // A restored drawing a redo away is unsaved work too, whatever is shown.
+    if (editor_.isClean() && !editor_.restoreUndone())
         return true;
     switch (questions_.askSaveChanges()) {
     case UnsavedAnswer::Save:
@@ -133,6 +148,10 @@ void DrawingSession::setCurrentFile(const QString &name)
 
 void DrawingSession::followChanges()
 {
+    // A restored drawing undone is still the work to keep while redo can bring it back:
+    // its copy stays as it is (the drawing before it is the empty one of the start).
+    if (editor_.restoreUndone())
+        return;
     if (editor_.isClean())
         recovery_.markClean();
     else
@@ -146,10 +165,7 @@ void DrawingSession::closed()
 
 void DrawingSession::closeUnattended()
 {
-    if (editor_.isClean())
-        recovery_.markClean();
-    else
-        recovery_.markChanged(editor_.grid().cells(), currentFile_);
+    followChanges();
     recovery_.flushNow();
 }
 
@@ -171,8 +187,7 @@ void DrawingSession::offerRecovery()
                 continue;
             }
             const Recovery::Copy *copy = &*read.copy;
-            const QString when = QLocale().toString(copy->time.toLocalTime(), QLocale::ShortFormat);
-            switch (questions_.askRecover(when)) {
+            switch (questions_.askRecover(drawingName(copy->sourceName), recoveryTime(copy->time))) {
             case RecoveryAnswer::Restore:
                 editor_.restore(copy->cells);
                 currentFile_ = copy->sourceName.isEmpty() ? QString() : QFileInfo(copy->sourceName).absoluteFilePath();

@@ -8,6 +8,7 @@
 #include "edit/DrawingEditor.h"
 #include "session/Questions.h"
 #include "storage/DrawingRecovery.h"
+#include "storage/ProjectFile.h"
 
 #include <QObject>
 #include <QString>
@@ -51,15 +52,18 @@ public:
     // A named project replaces the drawing (the command line, a dropped file, a recent
     // file): over an unsaved drawing the close's question first.
     bool open(const QString &name);
-    // Over an unsaved drawing asks whether to save it first; true when it may go.
+    // Over an unsaved drawing, or while a restored drawing is a redo away, asks whether
+    // to save first; true when it may go.
     bool mayDiscard();
 
-    // Offers each drawing left unsaved by a run that ended. A restored drawing keeps the
-    // file it had; once one is restored, the others wait for the next start, so that
-    // none replaces another restored drawing.
+    // Offers each drawing left unsaved by a run that ended, by its file's name (or "Без
+    // имени") and its time ("13.12.2026 18:16"). A restored drawing keeps the file it
+    // had; once one is restored, the others wait for the next start, so that none
+    // replaces another restored drawing.
     void offerRecovery();
     // After changes of the drawing or of its file: the recovery copy follows (kept while
-    // unsaved, removed once saved).
+    // unsaved, removed once saved). A restored drawing that was undone stays in its copy
+    // while redo can bring it back.
     void followChanges();
     // The close was answered: the copy goes.
     void closed();
@@ -67,6 +71,13 @@ public:
     // before this returns.
     void closeUnattended();
     DrawingRecovery &recovery() { return recovery_; }
+
+    // The sets' names by id, written with drawings that hold items beyond the sixteen.
+    void setSetNames(const QHash<QString, QString> &names)
+    {
+        setNames_ = names;
+        recovery_.setSetNames(names);
+    }
 
     // The projects last saved or loaded, newest first.
     static QStringList recentFiles();
@@ -77,6 +88,9 @@ signals:
     void message(const QString &text);
     // The file or its saved state changed: the status bar's name follows.
     void fileChanged();
+    // A project was loaded: the table of its items beyond the sixteen, and whether the
+    // file's table was damaged (its values from 17 up then load as values no item has).
+    void itemsRead(const ItemTable &table, bool tableDamaged);
 
 private:
     void saveTo(const QString &name);
@@ -89,4 +103,5 @@ private:
     QString currentFile_;
     std::array<QString, size_t(FileDialog::Count)> lastNames_;
     bool desktopStart_ = false;
+    QHash<QString, QString> setNames_;
 };

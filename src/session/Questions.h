@@ -24,7 +24,8 @@ public:
     virtual std::optional<QString> saveFileName(const FileDialogOptions &options, const QString &start) = 0;
     virtual std::optional<QString> openFileName(const FileDialogOptions &options, const QString &start) = 0;
     virtual UnsavedAnswer askSaveChanges() = 0;
-    virtual RecoveryAnswer askRecover(const QString &when) = 0;
+    // drawing: the file's name or "Без имени"; when: "13.12.2026 18:16", empty when unknown.
+    virtual RecoveryAnswer askRecover(const QString &drawing, const QString &when) = 0;
     // The error box, for a failure inside a question's answer (a save that fails).
     virtual void showError(const QString &text) = 0;
 };

@@ -19,6 +19,20 @@ QByteArray readBlock(const QString &path, qsizetype size)
     return block;
 }
 
+QByteArray readBlockAndMore(const QString &path, qsizetype size, qsizetype most)
+{
+    const PosixFile::Descriptor fd(PosixFile::openFile(LocalName::encode(path), O_RDWR | O_NONBLOCK));
+    if (fd.get() < 0)
+        raise(errno, path);
+    int err = 0;
+    QByteArray bytes = PosixFile::readUpTo(fd.get(), most, err);
+    if (err)
+        raise(err, path);
+    if (bytes.size() < size)
+        raiseReadBeyondEnd();
+    return bytes;
+}
+
 void readBlockInto(const QString &path, char *data, qsizetype size)
 {
     // Non-blocking so an empty pipe fails at once instead of freezing the program.

@@ -12,6 +12,8 @@ namespace FileRunTime {
 // are ignored. A shorter file gives "Read beyond end of file"; other failures rise as
 // FileError with the run-time's texts.
 QByteArray readBlock(const QString &path, qsizetype size);
+// The same, with whatever follows the block up to most bytes in all.
+QByteArray readBlockAndMore(const QString &path, qsizetype size, qsizetype most);
 // The same read straight into the size bytes at data. A failing read (a short file
 // among them) leaves in data the bytes read before it; the rest stays as it was.
 void readBlockInto(const QString &path, char *data, qsizetype size);

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QMetaObject>
 
+#include <utility>
+
 DrawingRecovery::DrawingRecovery(std::chrono::milliseconds delay, QObject *parent) : QObject(parent)
 {
     copyPath_ = keeper_.path();
@@ -66,12 +68,16 @@ void DrawingRecovery::writePending()
 {
     if (!pending_)
         return;
-    onWorker([this, copy = std::move(*pending_)] {
+    // The names go as a copy of their own: the copy is written on the worker.
+    onWorker([this, copy = std::move(*pending_), names = setNames_] {
         try {
-            keeper_.write(copy);
+            keeper_.write(copy, [&names](const QString &id) { return names.value(id); });
             lastWriteDone_ = true;
+            if (std::exchange(failing_, false))
+                emit writesWork();
         } catch (const FileError &e) {
             lastWriteDone_ = false;
+            failing_ = true;
             emit writeFailed(e.text());
         }
     });

@@ -4,6 +4,7 @@
 #include "model/ProjectGrid.h"
 #include "storage/Recovery.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -27,6 +28,8 @@ public:
     // The drawing now holds cells, unsaved; sourceName is the file it came from or was
     // last saved to (empty for none).
     void markChanged(const TProjectGrid::Cells &cells, const QString &sourceName);
+    // The names of the sets by id, for copies of drawings with items beyond the sixteen.
+    void setSetNames(QHash<QString, QString> names) { setNames_ = std::move(names); }
     // The drawing is what was last saved or loaded again: the copy goes.
     void markClean();
     // The window closes after the close question was answered: the copy goes.
@@ -45,6 +48,8 @@ signals:
     // system's reason. Emitted on the worker thread, so it reaches receivers on the GUI
     // thread queued.
     void writeFailed(const QString &text);
+    // A write worked after one that failed. Emitted on the worker thread too.
+    void writesWork();
 
 private:
     void writePending();
@@ -58,5 +63,7 @@ private:
     QObject worker_;              // lives on thread_
     Recovery::Keeper keeper_;     // used on thread_ only
     QString copyPath_;
+    QHash<QString, QString> setNames_;
     bool lastWriteDone_ = true; // set on thread_, read after waiting for it
+    bool failing_ = false;      // the last write failed; on thread_ only
 };

@@ -4,8 +4,11 @@
 #include <QThread>
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PosixFile {
@@ -92,6 +95,30 @@ int syncPath(const QByteArray &name)
         return errno;
     const int err = syncFile(fd.get());
     return err == EINVAL ? 0 : err;
+}
+
+int syncTree(const QByteArray &folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(fs::path(folder.toStdString()), error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (const int err = syncPath(QByteArray::fromStdString(it->path().string())))
+            return err;
+    }
+    return error ? error.value() : syncPath(folder);
+}
+
+int renameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
 int syncFolderOf(const QByteArray &name)

@@ -69,6 +69,14 @@ int syncFile(int fd);
 int syncFolderOf(const QByteArray &name);
 // fsync of the file or folder name itself; 0 or the error number.
 int syncPath(const QByteArray &name);
+// Flushes every file and folder under folder, and folder itself, to the disk, so that
+// a copy is on the disk before its name says it is whole. 0 or the error number.
+int syncTree(const QByteArray &folder);
+
+// rename(2) that never replaces: a target that exists gives EEXIST, whatever it is (a
+// plain rename would put a folder over an empty one). Where the file system cannot
+// tell (renameat2 unsupported), a target seen existing just before gives EEXIST.
+int renameNoReplace(const QByteArray &from, const QByteArray &to);
 
 // flock(2): an exclusive advisory lock, waited for; 0 or the error number.
 int lockExclusive(int fd);

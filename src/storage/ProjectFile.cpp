@@ -1,4 +1,4 @@
-// Reading and writing the 40,000-byte project file, little-endian on any host.
+// Reading and writing the project file, little-endian on any host.
 #include "storage/ProjectFile.h"
 
 #include "storage/BlockRead.h"
@@ -8,31 +8,50 @@
 
 namespace ProjectFile {
 
-QByteArray encodeProject(const TProjectGrid::Cells &cells)
+QByteArray encodeProject(const TProjectGrid::Cells &cells, const SetNames &names)
 {
+    const ValuesOut out = valuesForFile(cells.data(), cells.size(), [&](const QString &id) {
+        return names ? names(id) : QString();
+    });
     QByteArray bytes(FileBytes, Qt::Uninitialized);
-    qToLittleEndian<qint32>(cells.data(), GridCells, bytes.data());
-    return bytes;
+    qToLittleEndian<qint32>(out.values.data(), GridCells, bytes.data());
+    return bytes + encodeItemTable(out.table);
 }
 
-TProjectGrid::Cells decodeProject(QByteArrayView bytes)
+ProjectRead decodeProjectFile(QByteArrayView bytes)
 {
     // Reading past a short block would take cells from beyond the caller's bytes.
     if (bytes.size() < FileBytes)
         qFatal("decodeProject: %lld bytes, a project needs %lld", qlonglong(bytes.size()), qlonglong(FileBytes));
-    TProjectGrid::Cells cells;
-    qFromLittleEndian<qint32>(bytes.data(), GridCells, cells.data());
-    return cells;
+    TProjectGrid::Cells raw;
+    qFromLittleEndian<qint32>(bytes.data(), GridCells, raw.data());
+    ProjectRead read;
+    ItemTableRead table = decodeItemTable(bytes.sliced(FileBytes));
+    read.tableDamaged = table.damaged;
+    read.table = std::move(table.table);
+    const std::vector<std::int32_t> cells = valuesFromFile(raw.data(), raw.size(), read.table);
+    std::copy(cells.begin(), cells.end(), read.cells.begin());
+    return read;
 }
 
-void saveProject(const QString &path, const TProjectGrid &grid)
+TProjectGrid::Cells decodeProject(QByteArrayView bytes)
 {
-    FileRunTime::replaceFile(path, encodeProject(grid.cells()));
+    return decodeProjectFile(bytes).cells;
+}
+
+void saveProject(const QString &path, const TProjectGrid &grid, const SetNames &names)
+{
+    FileRunTime::replaceFile(path, encodeProject(grid.cells(), names));
+}
+
+ProjectRead loadProjectFile(const QString &path)
+{
+    return decodeProjectFile(FileRunTime::readBlockAndMore(path, FileBytes, FileBytes + MostTableBytes + 1));
 }
 
 TProjectGrid::Cells loadProject(const QString &path)
 {
-    return decodeProject(FileRunTime::readBlock(path, FileBytes));
+    return loadProjectFile(path).cells;
 }
 
 } // namespace ProjectFile

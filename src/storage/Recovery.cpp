@@ -96,11 +96,26 @@ void settleTemporary(int dirFd, const QByteArray &dirName, const QByteArray &nam
         || held.st_ino != named.st_ino || held.st_dev != named.st_dev || isHeld(dirName + '/' + copy))
         return;
     int err = 0;
-    const QByteArray bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + 1, err);
+    const QByteArray bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + ProjectFile::MostTableBytes + 1, err);
     if (!err && decode(bytes))
         ::renameat(dirFd, name.constData(), dirFd, copy.constData());
     else if (!err)
         ::unlinkat(dirFd, name.constData(), 0);
+}
+
+// The names in the folder open as dirFd, listed through the system, since QDir leaves
+// out names that are not UTF-8.
+QList<QByteArray> namesIn(int dirFd)
+{
+    QList<QByteArray> names;
+    if (DIR *listing = ::fdopendir(::dup(dirFd))) {
+        // A duplicate shares the folder's reading position: from the start each time.
+        ::rewinddir(listing);
+        while (const dirent *entry = ::readdir(listing))
+            names << QByteArray(entry->d_name);
+        ::closedir(listing);
+    }
+    return names;
 }
 
 // Moves the file at name aside to the first free "<name>.damaged[-N]"; its new name, or
@@ -128,7 +143,7 @@ QByteArray keepAside(const QByteArray &name)
 
 } // namespace
 
-QByteArray encode(const Copy &copy)
+QByteArray encode(const Copy &copy, const ProjectFile::SetNames &names)
 {
     const QByteArray name = LocalName::encode(copy.sourceName).left(MaxNameBytes);
     QByteArray bytes(Magic, MagicBytes);
@@ -138,7 +153,7 @@ QByteArray encode(const Copy &copy)
     qToLittleEndian<quint32>(quint32(name.size()), number);
     bytes.append(number, 4);
     bytes += name;
-    bytes += ProjectFile::encodeProject(copy.cells);
+    bytes += ProjectFile::encodeProject(copy.cells, names);
     return bytes;
 }
 
@@ -148,14 +163,19 @@ std::optional<Copy> decode(QByteArrayView bytes)
         return std::nullopt;
     const qint64 msecs = qFromLittleEndian<qint64>(bytes.data() + MagicBytes);
     const quint32 nameBytes = qFromLittleEndian<quint32>(bytes.data() + MagicBytes + 8);
-    if (nameBytes > MaxNameBytes || bytes.size() != HeaderBytes + qsizetype(nameBytes) + ProjectFile::FileBytes)
+    if (nameBytes > MaxNameBytes || bytes.size() < HeaderBytes + qsizetype(nameBytes) + ProjectFile::FileBytes)
         return std::nullopt;
     Copy copy;
-    copy.time = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
-    if (!copy.time.isValid())
-        return std::nullopt;
+    // A time no copy can have (before 1970 or past the year 9999) is unknown; the cells
+    // are what matters.
+    constexpr qint64 LastTime = 253402300799999; // 9999-12-31 23:59:59.999 UTC
+    if (msecs >= 0 && msecs <= LastTime)
+        copy.time = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
     copy.sourceName = LocalName::decode(bytes.sliced(HeaderBytes, nameBytes));
-    copy.cells = ProjectFile::decodeProject(bytes.sliced(HeaderBytes + nameBytes));
+    const ProjectFile::ProjectRead cells = ProjectFile::decodeProjectFile(bytes.sliced(HeaderBytes + nameBytes));
+    if (cells.tableDamaged)
+        return std::nullopt;
+    copy.cells = cells.cells;
     return copy;
 }
 
@@ -173,16 +193,16 @@ QStringList orphaned()
     PosixFile::Descriptor dirFd(-1);
     if (openFolder(dirFd, false) != 0)
         return {};
-    // Listed through the system, since QDir leaves out names that are not UTF-8.
-    QList<QByteArray> names;
-    if (DIR *listing = ::fdopendir(::dup(dirFd.get()))) {
-        while (const dirent *entry = ::readdir(listing))
-            names << QByteArray(entry->d_name);
-        ::closedir(listing);
-    }
+    QList<QByteArray> names = namesIn(dirFd.get());
+    bool settled = false;
     for (const QByteArray &name : names)
-        if (const QByteArray copy = copyOfTemporary(name); !copy.isEmpty())
+        if (const QByteArray copy = copyOfTemporary(name); !copy.isEmpty()) {
             settleTemporary(dirFd.get(), dirName, name, copy);
+            settled = true;
+        }
+    // A temporary file that became its copy is offered now, not only at the next start.
+    if (settled)
+        names = namesIn(dirFd.get());
 
     QList<std::pair<qint64, QString>> found;
     for (const QByteArray &name : names) {
@@ -217,7 +237,7 @@ ReadResult readCopy(const QString &path)
             FileRunTime::raise(EACCES, path);
         int err = 0;
         // One byte more than the largest copy, so that a longer file is told apart.
-        bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + 1, err);
+        bytes = PosixFile::readUpTo(fd.get(), HeaderBytes + MaxNameBytes + ProjectFile::FileBytes + ProjectFile::MostTableBytes + 1, err);
         if (err)
             FileRunTime::raise(err, path);
     }
@@ -285,7 +305,7 @@ Keeper::~Keeper()
         ::close(folderFd_);
 }
 
-void Keeper::write(const Copy &copy)
+void Keeper::write(const Copy &copy, const ProjectFile::SetNames &names)
 {
     const QByteArray copyPath = folder_ + '/' + name_ + CopyExtension;
     if (folderFd_ < 0) {
@@ -308,7 +328,7 @@ void Keeper::write(const Copy &copy)
             writeFailed(copyPath, err);
         lockFd_ = fd.release();
     }
-    if (const int err = FileRunTime::replaceInFolder(folderFd_, name_ + CopyExtension, encode(copy)))
+    if (const int err = FileRunTime::replaceInFolder(folderFd_, name_ + CopyExtension, encode(copy, names)))
         writeFailed(copyPath, err);
 }
 

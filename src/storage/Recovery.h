@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/ProjectGrid.h"
+#include "storage/ProjectFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,18 +24,20 @@ namespace Recovery {
 struct Copy {
     TProjectGrid::Cells cells{};
     QString sourceName; // the file the drawing came from or was last saved to; empty for none
-    QDateTime time;     // when the drawing looked like this (UTC, to the millisecond)
+    QDateTime time;     // when the drawing looked like this (UTC, to the millisecond); invalid when unknown
 };
 
 // The layout of a copy file: the 8 bytes "PMRCOPY1", the time as 64-bit little-endian
 // milliseconds since 1970 UTC, the source name's length in bytes as 32-bit little-endian
-// and its bytes (text/LocalName.h), then the cells as a project file holds them. Nothing
-// before, between or after.
+// and its bytes (text/LocalName.h), then the cells as a project file holds them, with
+// its item table when it has one. Nothing before, between or after.
 constexpr char Magic[] = "PMRCOPY1";
 constexpr qsizetype MagicBytes = 8;
 constexpr qsizetype MaxNameBytes = 4096;
-QByteArray encode(const Copy &copy);
-// The copy bytes hold, or nothing when they are not exactly one copy.
+// names: the sets' names for the item table of a drawing with items beyond the sixteen.
+QByteArray encode(const Copy &copy, const ProjectFile::SetNames &names = {});
+// The copy bytes hold, or nothing when they are not exactly one copy. A time before 1970
+// or past the year 9999 is read as unknown.
 std::optional<Copy> decode(QByteArrayView bytes);
 
 // $XDG_STATE_HOME/pelmora/recovery, with ~/.local/state for an unset or relative
@@ -93,7 +96,7 @@ public:
     // Replaces the copy durably (replaceInFolder of SafeWrite.h, no link followed);
     // FileError naming the copy and the system's reason on failure:
     // "Копия несохранённого рисунка не записана в «<path>»: <reason>".
-    void write(const Copy &copy);
+    void write(const Copy &copy, const ProjectFile::SetNames &names = {});
     // Removes the copy, if any; the lock stays held while the keeper exists.
     void remove();
     QString path() const;

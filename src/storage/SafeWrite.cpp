@@ -351,16 +351,12 @@ bool takeOver(int fd, const QByteArray &target, const struct stat &old)
     return copyAttributes(target, fd);
 }
 
-// A write beyond the process's file-size limit (ulimit -f) ends the program with
-// SIGXFSZ, losing the drawing and leaving the temporary file behind. Ignored, the write
-// fails with EFBIG instead, which is reported as a full disk. Set before every write,
-// since nothing else in the program depends on that signal.
+} // namespace
+
 void ignoreFileSizeSignal()
 {
     ::signal(SIGXFSZ, SIG_IGN);
 }
-
-} // namespace
 
 int replaceInFolder(int folderFd, const QByteArray &name, QByteArrayView bytes)
 {

@@ -42,6 +42,12 @@ void replaceFile(const QString &path, QByteArrayView bytes,
 // step that failed, the temporary file removed again.
 int replaceInFolder(int folderFd, const QByteArray &name, QByteArrayView bytes);
 
+// A write beyond the process's file-size limit (ulimit -f) ends the program with
+// SIGXFSZ, losing the drawing and leaving the temporary file behind. Ignored, the write
+// fails with EFBIG instead, which is reported as a full disk. Set before every write,
+// since nothing else in the program depends on that signal.
+void ignoreFileSizeSignal();
+
 // What temporary and backup files of target (a local name, as bytes) start with.
 QByteArray temporaryPrefix(const QByteArray &target);
 QByteArray backupPrefix(const QByteArray &target);

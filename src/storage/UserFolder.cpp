@@ -51,22 +51,6 @@ std::error_code systemError(int err)
     return std::error_code(err, std::generic_category());
 }
 
-// Flushes every file and folder under folder, and folder itself, to the disk: the copy
-// is on the disk before its name says it is whole.
-std::error_code syncTree(const fs::path &folder)
-{
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        if (const int err = PosixFile::syncPath(QByteArray::fromStdString(it->path().string())))
-            return systemError(err);
-    }
-    if (error)
-        return error;
-    const int err = PosixFile::syncPath(QByteArray::fromStdString(folder.string()));
-    return err ? systemError(err) : std::error_code();
-}
-
 void copyConf(const fs::path &builtIn, const fs::path &folder)
 {
     const fs::path conf = folder / "conf";
@@ -78,8 +62,10 @@ void copyConf(const fs::path &builtIn, const fs::path &folder)
     fs::copy(builtIn, partial, fs::copy_options::recursive, error);
     if (!error)
         error = addOwnerWrite(partial);
-    if (!error)
-        error = syncTree(partial);
+    if (!error) {
+        if (const int err = PosixFile::syncTree(QByteArray::fromStdString(partial.string())))
+            error = systemError(err);
+    }
     if (!error)
         fs::rename(partial, conf, error);
     if (!error) {

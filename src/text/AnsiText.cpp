@@ -80,6 +80,12 @@ bool isRepresentable(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return isRepresentable(c); });
 }
 
+bool isCodeText(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F && isRepresentable(c); });
+}
+
 QByteArray fromUnicode(const QString &text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);

@@ -15,6 +15,10 @@ QString toUnicode(QByteArrayView bytes);
 bool isRepresentable(const QString &text);
 bool isRepresentable(QChar c);
 
+// True when text may be a code typed by the user: representable, and without control
+// characters (a tab, CR or LF in a code would break the post's rows).
+bool isCodeText(const QString &text);
+
 // Converts text to Windows-1251; text must be representable (check first).
 QByteArray fromUnicode(const QString &text);
 

@@ -1,6 +1,8 @@
 // Copying, placing and the byte form of cell blocks.
 #include "text/CellBlock.h"
 
+#include "text/ItemTable.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ public:
         return word;
     }
     qsizetype left() const { return bytes_.size() - at_; }
+    QByteArrayView rest() const { return bytes_.sliced(at_); }
 
 private:
     QByteArrayView bytes_;
@@ -83,18 +86,25 @@ std::vector<CellValue> cellsAt(const CellBlock &block, QPoint topLeft)
     return cells;
 }
 
-QByteArray encodeCellBlock(const CellBlock &block)
+QByteArray encodeCellBlock(const CellBlock &block, const std::function<QString(const QString &)> &setNames)
 {
     if (!inRange(block.height(), 1, MaxBlockSize) || !inRange(block.width(), 1, MaxBlockSize))
         return QByteArray();
+    std::vector<std::int32_t> cells;
+    for (const auto &row : block.rows)
+        cells.insert(cells.end(), row.begin(), row.end());
+    const ValuesOut out = valuesForFile(cells.data(), cells.size(), [&](const QString &id) {
+        return setNames ? setNames(id) : QString();
+    });
     QByteArray bytes;
     appendWord(bytes, block.height());
+    auto value = out.values.begin();
     for (const auto &row : block.rows) {
         appendWord(bytes, std::int32_t(row.size()));
-        for (const SmileyIndex value : row)
-            appendWord(bytes, value);
+        for (size_t c = 0; c < row.size(); ++c)
+            appendWord(bytes, *value++);
     }
-    return bytes;
+    return bytes + encodeItemTable(out.table);
 }
 
 CellBlockRead readCellBlock(QByteArrayView bytes)
@@ -117,17 +127,26 @@ CellBlockRead readCellBlock(QByteArrayView bytes)
         for (SmileyIndex &value : row)
             value = *reader.next();
     }
-    if (reader.left() != 0 || block.width() == 0)
+    if (block.width() == 0)
+        return damaged();
+    // After the cells only the table of items beyond the sixteen, whole.
+    const ItemTableRead table = decodeItemTable(reader.rest());
+    if (table.damaged)
         return damaged();
     for (std::size_t r = 0; r < block.rows.size(); ++r)
-        for (std::size_t c = 0; c < block.rows[r].size(); ++c)
-            if (!inRange(block.rows[r][c], 0, EmptyCell))
+        for (std::size_t c = 0; c < block.rows[r].size(); ++c) {
+            SmileyIndex &value = block.rows[r][c];
+            const std::int64_t entry = std::int64_t(value) - FirstTableValue;
+            if (entry >= 0 && entry < std::int64_t(table.table.size()) && table.table[size_t(entry)].item)
+                value = CellItems::valueOf(*table.table[size_t(entry)].item);
+            else if (!inRange(value, 0, EmptyCell))
                 return {std::nullopt, QStringLiteral("В буфере обмена клетка со значением %1 (строка %2, столбец %3), "
                                                      "а бывают только от 0 до %4: ничего не вставлено")
                                           .arg(block.rows[r][c])
                                           .arg(r + 1)
                                           .arg(c + 1)
                                           .arg(EmptyCell)};
+        }
     return {std::move(block), QString()};
 }
 

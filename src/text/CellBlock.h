@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,7 +18,7 @@
 // length: a row writes only the cells it has, and the grid keeps what lies right of them
 // (a line of pasted text ends where its text ends). A copied block's rows all have its
 // full width. A copied block keeps the values as the grid held them; a block read from
-// the clipboard holds only 0..16.
+// the clipboard holds only 0..16 and items.
 struct CellBlock {
     std::vector<std::vector<SmileyIndex>> rows;
 
@@ -44,9 +45,11 @@ CellBlock copyCells(const TProjectGrid &grid, QRect cells);
 std::vector<CellValue> cellsAt(const CellBlock &block, QPoint topLeft);
 
 // The byte form: 32-bit little-endian integers, the number of rows, then each row as its
-// length followed by its values. Empty unless block has 1..100 rows of 0..100 cells, not
-// all empty (a copy of cells that miss the grid has nothing to put on the clipboard).
-QByteArray encodeCellBlock(const CellBlock &block);
+// length followed by its values; items beyond the sixteen as 17 + their entry in the
+// item table that follows (text/ItemTable.h), named by setNames. Empty unless block has
+// 1..100 rows of 0..100 cells, not all empty (a copy of cells that miss the grid has
+// nothing to put on the clipboard).
+QByteArray encodeCellBlock(const CellBlock &block, const std::function<QString(const QString &)> &setNames = {});
 
 // What the clipboard's byte form held: a block, or the text saying why nothing can be
 // pasted from it.
@@ -57,7 +60,7 @@ struct CellBlockRead {
 
 // The block of a byte form, refused unless bytes are exactly one: 1..100 rows, each
 // 0..100 cells long, at least one cell in all, every value 0..16 (a smiley or the empty
-// cell), no byte missing or left over. Refused bytes give an error to show: the value
+// cell) or an item of the table after them, no byte missing or left over. Refused bytes give an error to show: the value
 // out of range and where it is, or that the block is damaged.
 CellBlockRead readCellBlock(QByteArrayView bytes);
 // The block alone, nothing when readCellBlock refuses the bytes.

@@ -4,7 +4,13 @@
 #include <QStringList>
 
 ExportWarnings::ExportWarnings(const TProjectGrid &grid, const TSmileyPalette &palette)
-    : grid_(grid), palette_(palette)
+    : grid_(grid), codes_(palette)
+{
+    everythingChanged();
+}
+
+ExportWarnings::ExportWarnings(const TProjectGrid &grid, const TSmileyPalette &palette, const SetLibrary &library)
+    : grid_(grid), codes_(palette, library)
 {
     everythingChanged();
 }
@@ -57,15 +63,16 @@ void ExportWarnings::cellsChanged(const CellsChange &change)
 
 void ExportWarnings::codeChanged(int i)
 {
-    if (i < 0 || i >= SmileyCount || writes_[i] == !palette_.Code(i).isEmpty())
+    if (i < 0 || i >= SmileyCount || writes_[i] == !codes_.palette().Code(i).isEmpty())
         return;
     everythingChanged();
 }
 
 void ExportWarnings::everythingChanged()
 {
+    codes_.refresh();
     for (int i = 0; i < SmileyCount; ++i)
-        writes_[i] = !palette_.Code(i).isEmpty();
+        writes_[i] = codes_.writes(i);
     measureCells(0, GridSize - 1, 0, GridSize - 1);
     sum();
 }
@@ -78,9 +85,16 @@ void ExportWarnings::measureCells(int y0, int y1, int x0, int x1)
         RowBits &smileys = smileys_[size_t(y)];
         for (int x = x0; x <= x1; ++x) {
             const SmileyIndex v = row[x];
-            const bool smiley = isSmiley(v);
-            setBit(smileys, x, smiley);
-            setBit(writing, x, smiley && writes_[size_t(v)]);
+            if (isSmiley(v)) {
+                setBit(smileys, x, true);
+                setBit(writing, x, writes_[size_t(v)]);
+            } else if (v == EmptyCell) {
+                setBit(smileys, x, false);
+                setBit(writing, x, codes_.hasFill());
+            } else {
+                setBit(smileys, x, CellItems::isItem(v));
+                setBit(writing, x, codes_.writes(v));
+            }
         }
         slides_[size_t(y)] = slides(writing);
     }
@@ -89,7 +103,7 @@ void ExportWarnings::measureCells(int y0, int y1, int x0, int x1)
 void ExportWarnings::sum()
 {
     int stop = 0;
-    while (stop < GridSize && grid_.Cell(0, stop) != EmptyCell)
+    while (stop < GridSize && (codes_.hasFill() || grid_.Cell(0, stop) != EmptyCell))
         ++stop;
     sliding_ = 0;
     for (int y = 0; y < stop; ++y)

@@ -6,6 +6,7 @@
 #include "model/ModelListener.h"
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
+#include "text/PostCodes.h"
 
 #include <QString>
 
@@ -17,25 +18,29 @@
 // leftmost column. It reads grid
 // and palette, which must outlive it.
 //
-// A cell writes a smiley when it holds 0..15 and that slot's code is not empty. Every
-// other cell writes nothing: an empty cell, a value outside 0..16, and also a smiley
-// whose code is empty, which the editor shows but the forum cannot. A written row
-// slides when a cell that writes nothing lies before one that writes a smiley: from
-// there on the forum shows its smileys further left than the editor does.
+// A cell writes a smiley when it holds an item whose code is not empty. Every other cell
+// writes nothing: an empty cell (unless the current set has a fill), a value no item
+// has, an item whose set is not here, and also a smiley whose code is empty, which the
+// editor shows but the forum cannot. A written row slides when a cell that writes
+// nothing lies before one that writes a smiley: from there on the forum shows its
+// smileys further left than the editor does. With a fill no row stops the text.
 class ExportWarnings : public ModelListener {
 public:
     ExportWarnings(const TProjectGrid &grid, const TSmileyPalette &palette);
+    ExportWarnings(const TProjectGrid &grid, const TSmileyPalette &palette, const SetLibrary &library);
 
     void cellsChanged(const CellsChange &change) override;
     void cellsReplaced() override { everythingChanged(); }
     void codeChanged(int i) override;
+    void setsChanged() override { everythingChanged(); }
+    void currentSetChanged() override { everythingChanged(); }
     // Measures every row again.
     void everythingChanged();
 
     // The first row whose leftmost cell is empty (EmptyCell exactly), where the text
     // stops, or -1 when every row is written.
     int stopRow() const { return stopRow_; }
-    // Some cell of the stop row or below holds a smiley (0..15): the text loses it.
+    // Some cell of the stop row or below holds an item: the text loses it.
     bool cutsDrawing() const { return cuts_; }
     // The number of written rows (above the stop row) that slide.
     int slidingRows() const { return sliding_; }
@@ -54,9 +59,9 @@ private:
     void sum();
 
     const TProjectGrid &grid_;
-    const TSmileyPalette &palette_;
+    PostCodes codes_;
     std::array<bool, SmileyCount> writes_{}; // slot's code is not empty
-    // Per row a bit per column (two words of 64): the cell writes a smiley; it holds 0..15.
+    // Per row a bit per column (two words of 64): the cell writes something; it holds an item.
     using RowBits = std::array<std::uint64_t, 2>;
     std::array<RowBits, GridSize> writing_{};
     std::array<RowBits, GridSize> smileys_{};

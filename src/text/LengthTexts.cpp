@@ -1,6 +1,8 @@
 // The status bar's texts about length and counts, in one place.
 #include "text/LengthTexts.h"
 
+#include <cstdlib>
+
 namespace LengthTexts {
 
 QString grouped(qint64 n)
@@ -34,7 +36,21 @@ QString textLength(qint64 characters)
 
 QString overLimit(qint64 characters) { return QLatin1Char('+') + grouped(characters); }
 
-QString part(int part, int count) { return QStringLiteral("Часть %1 из %2").arg(part).arg(count); }
+QString part(int part, int count, qint64 characters)
+{
+    return QStringLiteral("Часть %1 из %2: ").arg(part).arg(count) + counted(characters, Characters);
+}
+
+QString allParts(int count) { return QStringLiteral("Скопированы все части (%1)").arg(count); }
+
+QString moved(int columns, int rows)
+{
+    return QStringLiteral("%1 %2, %3 %4")
+        .arg(columns < 0 ? QStringLiteral("←") : QStringLiteral("→"))
+        .arg(std::abs(columns))
+        .arg(rows < 0 ? QStringLiteral("↑") : QStringLiteral("↓"))
+        .arg(std::abs(rows));
+}
 
 QString pasted(qint64 smileys, qint64 skippedCharacters)
 {

@@ -19,6 +19,7 @@ struct Noun {
 inline constexpr Noun Characters{"знак", "знака", "знаков"};
 inline constexpr Noun Smileys{"смайлик", "смайлика", "смайликов"};
 inline constexpr Noun Megapixels{"мегапиксель", "мегапикселя", "мегапикселей"};
+inline constexpr Noun Parts{"часть", "части", "частей"};
 
 // The form of noun that agrees with n (of any sign).
 QString plural(qint64 n, const Noun &noun);
@@ -29,8 +30,13 @@ QString counted(qint64 n, const Noun &noun);
 QString textLength(qint64 characters);
 // How far the text is over its limit: "+212".
 QString overLimit(qint64 characters);
-// "Часть 2 из 3": part (from 1) of count.
-QString part(int part, int count);
+// "Часть 2 из 15: 3 721 знак": part (from 1) of count, of characters.
+QString part(int part, int count, qint64 characters);
+// "Скопированы все части (15)".
+QString allParts(int count);
+// A block's way so far: "→ 3, ↓ 2" (columns right, rows down; "←" and "↑" for the
+// other ways).
+QString moved(int columns, int rows);
 // After a paste: "Вставлено: 5 смайликов", and ", пропущено: 39 996 знаков" when
 // characters were not read.
 QString pasted(qint64 smileys, qint64 skippedCharacters = 0);

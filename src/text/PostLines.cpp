@@ -1,14 +1,15 @@
 // The exported rows' smileys, without the gaps the text cannot hold.
 #include "text/PostLines.h"
 
-std::vector<std::vector<int>> postLines(const TProjectGrid &grid, const TSmileyPalette &palette)
+#include "text/SmileSource.h"
+
+std::vector<std::vector<int>> postLines(const TProjectGrid &grid, const PostCodes &codes)
 {
     std::vector<std::vector<int>> lines;
-    for (int y = 0; y < GridSize && grid.Cell(0, y) != EmptyCell; ++y) {
+    const int rows = postRowCount(grid, codes);
+    for (int y = 0; y < rows; ++y) {
         std::vector<int> &line = lines.emplace_back();
-        for (int x = 0; x < GridSize; ++x)
-            if (writesSmiley(grid.Cell(x, y), palette))
-                line.push_back(grid.Cell(x, y));
+        forEachPiece(grid, codes, y, 0, GridSize - 1, [&](int, SmileyIndex v) { line.push_back(v); });
     }
     return lines;
 }

@@ -4,6 +4,7 @@
 
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
+#include "text/PostCodes.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ inline bool writesSmiley(SmileyIndex value, const TSmileyPalette &palette)
     return isSmiley(value) && !palette.Code(value).isEmpty();
 }
 
-// One entry per line of BuildSmileSource(grid, palette) (the rows down to, not
-// including, the first whose leftmost cell is empty), each the slots of the row's cells
-// that write a smiley, left to right: the line's text is their codes one after another.
-std::vector<std::vector<int>> postLines(const TProjectGrid &grid, const TSmileyPalette &palette);
+// One entry per line of buildPostText(grid, codes), each the values of the row's cells
+// that write something, left to right (EmptyCell for the fill): the line's text is their
+// codes one after another.
+std::vector<std::vector<int>> postLines(const TProjectGrid &grid, const PostCodes &codes);

@@ -3,19 +3,21 @@
 // packing goes by the pieces' sizes, so where the parts begin is found without the text.
 #include "text/SmileParts.h"
 
+#include "text/AnsiText.h"
 #include "text/PostLines.h"
+#include "text/SmileSource.h"
 
 namespace {
 
-constexpr char LineBreak[] = "\r\n";
+constexpr QStringView LineBreak = u"\r\n";
 constexpr qint64 LineBreakSize = 2;
 
 class Packer {
 public:
-    Packer(qint64 limit, bool keepBytes) : limit_(limit), keepBytes_(keepBytes) {}
+    Packer(qint64 limit, bool keepText) : limit_(limit), keepText_(keepText) {}
 
-    // A piece of size bytes (at least one) beginning at at in the post; write appends
-    // its bytes, called only when the parts' bytes are kept.
+    // A piece of size units (at least one) beginning at at in the post; write appends
+    // its text, called only when the parts' text is kept.
     template <class Write>
     void add(qint64 size, PartStart at, Write &&write)
     {
@@ -24,45 +26,43 @@ public:
         if (size_ == 0)
             start_ = at;
         size_ += size;
-        if (keepBytes_)
+        if (keepText_)
             write(current_);
     }
     void close()
     {
         if (size_ == 0)
             return;
-        if (keepBytes_)
+        if (keepText_)
             parts.append(std::move(current_));
         starts.push_back(start_);
         current_.clear();
         size_ = 0;
     }
 
-    QList<QByteArray> parts;
+    QStringList parts;
     std::vector<PartStart> starts;
 
 private:
     qint64 limit_;
-    bool keepBytes_;
-    QByteArray current_;
+    bool keepText_;
+    QString current_;
     qint64 size_ = 0;
     PartStart start_{0, 0};
 };
 
-Packer pack(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limit, bool keepBytes)
+Packer pack(const TProjectGrid &grid, const PostCodes &codes, qint64 limit, bool keepText)
 {
-    Packer packer(limit, keepBytes);
-    const auto codeOf = [&](int x, int y) -> const SmileyCode & { return palette.Code(grid.Cell(x, y)); };
-    for (int y = 0; y < GridSize && grid.Cell(0, y) != EmptyCell; ++y) {
+    Packer packer(limit, keepText);
+    const auto codeOf = [&](SmileyIndex v) { return v == EmptyCell ? QStringView(codes.fill()) : codes.code(v); };
+    const int rows = postRowCount(grid, codes);
+    for (int y = 0; y < rows; ++y) {
+        const auto pieces = [&](auto &&piece) { forEachPiece(grid, codes, y, 0, GridSize - 1, piece); };
         qint64 lineSize = LineBreakSize;
-        for (int x = 0; x < GridSize; ++x)
-            if (isSmiley(grid.Cell(x, y)))
-                lineSize += codeOf(x, y).size();
+        pieces([&](int, SmileyIndex v) { lineSize += codeOf(v).size(); });
         if (lineSize <= limit) {
-            packer.add(lineSize, {y, 0}, [&](QByteArray &part) {
-                for (int x = 0; x < GridSize; ++x)
-                    if (isSmiley(grid.Cell(x, y)))
-                        part += codeOf(x, y);
+            packer.add(lineSize, {y, 0}, [&](QString &part) {
+                pieces([&](int, SmileyIndex v) { part += codeOf(v); });
                 part += LineBreak;
             });
             continue;
@@ -70,10 +70,11 @@ Packer pack(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limi
         // A long line starts a part and ends one, so no other line shares its parts.
         packer.close();
         int slot = 0;
-        for (int x = 0; x < GridSize; ++x)
-            if (writesSmiley(grid.Cell(x, y), palette))
-                packer.add(codeOf(x, y).size(), {y, slot++}, [&](QByteArray &part) { part += codeOf(x, y); });
-        packer.add(LineBreakSize, {y, slot}, [](QByteArray &part) { part += LineBreak; });
+        pieces([&](int, SmileyIndex v) {
+            const QStringView code = codeOf(v);
+            packer.add(code.size(), {y, slot++}, [&](QString &part) { part += code; });
+        });
+        packer.add(LineBreakSize, {y, slot}, [](QString &part) { part += LineBreak; });
         packer.close();
     }
     packer.close();
@@ -82,12 +83,20 @@ Packer pack(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limi
 
 } // namespace
 
-QList<QByteArray> smileSourceParts(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limit)
+QStringList postParts(const TProjectGrid &grid, const PostCodes &codes, qint64 limit)
 {
-    return pack(grid, palette, limit, true).parts;
+    return pack(grid, codes, limit, true).parts;
 }
 
-std::vector<PartStart> smileSourcePartStarts(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limit)
+QList<QByteArray> smileSourceParts(const TProjectGrid &grid, const TSmileyPalette &palette, qint64 limit)
 {
-    return pack(grid, palette, limit, false).starts;
+    QList<QByteArray> parts;
+    for (const QString &part : postParts(grid, PostCodes(palette), limit))
+        parts.append(AnsiText::fromUnicode(part));
+    return parts;
+}
+
+std::vector<PartStart> smileSourcePartStarts(const TProjectGrid &grid, const PostCodes &codes, qint64 limit)
+{
+    return pack(grid, codes, limit, false).starts;
 }

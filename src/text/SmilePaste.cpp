@@ -1,9 +1,11 @@
-// Reading pasted text: the codes are turned into Unicode once, and the text is matched
-// as it is against them, grouped by their first character and longest first. A code in
-// Unicode holds only characters Windows-1251 has, so a character it lacks never matches.
+// Reading pasted text: the text is matched as it is against the codes, grouped by their
+// first characters and longest first.
 #include "text/SmilePaste.h"
 
+#include "model/CellItems.h"
 #include "text/AnsiText.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -19,43 +21,63 @@ struct Code {
     SmileyIndex slot;
 };
 
-// The non-empty codes, each once (under its lowest slot), grouped by the low byte of
-// their first character and longest first within a group, so the first match at a place
-// is the one to read.
+// The non-empty codes, each once (the first given), in buckets by their first two
+// characters (a code of one character by its first alone, checked after every longer
+// one), longest first within a bucket, so the first match at a place is the one to read.
 class CodeTable {
 public:
-    explicit CodeTable(const TSmileyPalette &palette)
+    explicit CodeTable(const PasteCodes &given)
     {
-        for (int i = 0; i < SmileyCount; ++i) {
-            const SmileyCode &code = palette.Code(i);
-            const auto same = [&](int slot) { return palette.Code(slot) == code; };
+        QSet<QString> seen;
+        for (const PasteCodes::Code &code : given.codes) {
             // A code holding a line break cannot lie within a line; left out, it cannot
             // carry a match across one.
-            if (code.isEmpty() || code.contains('\r') || code.contains('\n')
-                || std::any_of(slotsSeen_.begin(), slotsSeen_.begin() + count_, same))
+            if (code.text.isEmpty() || code.text.contains(u'\r') || code.text.contains(u'\n') || seen.contains(code.text))
                 continue;
-            texts_[count_] = AnsiText::toUnicode(code);
-            codes_[count_] = {texts_[count_].constData(), texts_[count_].size(), i};
-            slotsSeen_[count_++] = i;
+            seen.insert(code.text);
+            texts_.push_back(code.text);
+            codes_.push_back({nullptr, code.text.size(), code.value});
         }
-        std::sort(codes_.begin(), codes_.begin() + count_, [](const Code &a, const Code &b) {
-            if (group(a.data[0]) != group(b.data[0]))
-                return group(a.data[0]) < group(b.data[0]);
-            return a.size != b.size ? a.size > b.size : a.slot < b.slot;
+        for (size_t k = 0; k < codes_.size(); ++k)
+            codes_[k].data = texts_[k].constData();
+        // Stable: equal codes were dropped, so only equal sizes keep the order given.
+        std::stable_sort(codes_.begin(), codes_.end(), [](const Code &a, const Code &b) {
+            if (bucketOf(a) != bucketOf(b))
+                return bucketOf(a) < bucketOf(b);
+            return a.size > b.size;
         });
-        int k = 0;
-        for (int g = 0; g <= Groups; ++g) {
-            while (k < count_ && group(codes_[k].data[0]) < g)
+        start_.assign(Buckets + 1, 0);
+        size_t k = 0;
+        for (int b = 0; b <= Buckets; ++b) {
+            while (k < codes_.size() && bucketOf(codes_[k]) < b)
                 ++k;
-            start_[g] = std::uint8_t(k);
+            start_[size_t(b)] = std::uint32_t(k);
         }
     }
 
     // The longest code that chars[0..size) starts with; size > 0.
     const Code *longestAt(const QChar *chars, qsizetype size) const
     {
-        const int g = group(chars[0]);
-        for (int k = start_[g]; k < start_[g + 1]; ++k) {
+        if (size >= 2)
+            if (const Code *code = firstIn(pairBucket(chars[0], chars[1]), chars, size))
+                return code;
+        return firstIn(singleBucket(chars[0]), chars, size);
+    }
+
+private:
+    static constexpr int PairBuckets = 4096;
+    static constexpr int SingleBuckets = 256;
+    static constexpr int Buckets = PairBuckets + SingleBuckets;
+    static int pairBucket(QChar a, QChar b) { return int((a.unicode() * 31u + b.unicode()) % PairBuckets); }
+    static int singleBucket(QChar a) { return PairBuckets + a.unicode() % SingleBuckets; }
+    static int bucketOf(const Code &code)
+    {
+        return code.size >= 2 ? pairBucket(code.data[0], code.data[1]) : singleBucket(code.data[0]);
+    }
+
+    const Code *firstIn(int bucket, const QChar *chars, qsizetype size) const
+    {
+        for (std::uint32_t k = start_[size_t(bucket)]; k < start_[size_t(bucket) + 1]; ++k) {
             const Code &code = codes_[k];
             // The first and last characters turn most candidates down before the call.
             if (code.size <= size && code.data[0] == chars[0] && code.data[code.size - 1] == chars[code.size - 1]
@@ -65,15 +87,9 @@ public:
         return nullptr;
     }
 
-private:
-    static constexpr int Groups = 256;
-    static int group(QChar c) { return c.unicode() % Groups; }
-
-    std::array<QString, SmileyCount> texts_;
-    std::array<int, SmileyCount> slotsSeen_{};
-    std::array<Code, SmileyCount> codes_{};
-    int count_ = 0;
-    std::array<std::uint8_t, Groups + 1> start_{}; // codes_[start_[g] .. start_[g + 1]) are group g's
+    std::vector<QString> texts_;
+    std::vector<Code> codes_;
+    std::vector<std::uint32_t> start_; // codes_[start_[b] .. start_[b + 1]) are bucket b's
 };
 
 bool isLineBreak(QChar c)
@@ -85,7 +101,7 @@ bool isLineBreak(QChar c)
 // within its line and the line's end is found where reading stops.
 class Reader {
 public:
-    Reader(const QString &text, const TSmileyPalette &palette) : text_(text), codes_(palette) {}
+    Reader(const QString &text, const PasteCodes &codes) : text_(text), codes_(codes) {}
 
     SmilePaste read()
     {
@@ -121,7 +137,7 @@ private:
                 ++paste_.skipped;
             }
         }
-        paste_.smileys += int(row.size());
+        paste_.smileys += int(std::count_if(row.begin(), row.end(), [](SmileyIndex v) { return v != EmptyCell; }));
         return at;
     }
 
@@ -146,7 +162,24 @@ private:
 
 } // namespace
 
-SmilePaste readSmileSource(const QString &text, const TSmileyPalette &palette)
+SmilePaste readSmileSource(const QString &text, const PasteCodes &codes)
 {
-    return Reader(text, palette).read();
+    return Reader(text, codes).read();
+}
+
+PasteCodes::PasteCodes(const TSmileyPalette &palette)
+{
+    for (int i = 0; i < SmileyCount; ++i)
+        codes.push_back({AnsiText::toUnicode(palette.Code(i)), i});
+}
+
+PasteCodes::PasteCodes(const SmileySet &set, const QString &fill)
+{
+    if (!fill.isEmpty())
+        codes.push_back({fill, EmptyCell});
+    for (const SetItem &item : set.items()) {
+        const SmileyIndex value = CellItems::valueOf({set.id, item.id});
+        for (const QString &code : item.codes)
+            codes.push_back({code, value});
+    }
 }

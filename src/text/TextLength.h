@@ -6,17 +6,20 @@
 #include "model/ModelListener.h"
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
+#include "text/PostCodes.h"
 
 #include <QtGlobal>
 
 #include <array>
 
-// The length in characters of what BuildSmileSource(grid, palette) would give now (one
-// character per byte of it), told of every change by the same reports a view hears.
-// It reads grid and palette, which must outlive it.
+// The length in characters of what buildPostText(grid, codes) would give now, in UTF-16
+// units, which is what a chat counts and, for a text of Windows-1251 codes alone, one
+// character per byte of BuildSmileSource; told of every change by the same reports a
+// view hears. It reads grid, palette and library, which must outlive it.
 class TextLength : public ModelListener {
 public:
     TextLength(const TProjectGrid &grid, const TSmileyPalette &palette);
+    TextLength(const TProjectGrid &grid, const TSmileyPalette &palette, const SetLibrary &library);
 
     // Rows y0..y1 (inclusive, within 0..99) took new values.
     void rowsChanged(int y0, int y1);
@@ -31,6 +34,9 @@ public:
     }
     // Slot i's code was replaced: measures every row again (codes change rarely).
     void codeChanged(int i) override;
+    // The sets or the current one (and so the fill) changed: the same.
+    void setsChanged() override { codeChanged(0); }
+    void currentSetChanged() override { codeChanged(0); }
     // Anything may have changed: counts everything again.
     void everythingChanged();
 
@@ -51,11 +57,15 @@ private:
     void measureCells(int y, int x0, int x1);
     void sum();
 
+    // With a fill, a row's line runs to its last code only: summed again from its cells.
+    void lineWithFill(int y);
+
     const TProjectGrid &grid_;
-    const TSmileyPalette &palette_;
+    PostCodes codes_;
     std::array<int, SmileyCount> codeLengths_{};
     std::array<int, GridCells> cells_{}; // what each cell adds, as last measured
-    std::array<int, GridSize> lines_{};  // at most 100 codes of 255 and CR LF
+    std::array<int, GridSize> lines_{};  // at most 100 codes and CR LF
+    std::array<int, GridSize> lastCode_{}; // with a fill: each row's last column writing a code, or -1
 
     int rows_ = 0;
     qint64 total_ = 0;

@@ -39,4 +39,10 @@ std::optional<qint64> parseLimit(const QString &text)
     return limit;
 }
 
-QString limitText(qint64 limit) { return limit > 0 ? LengthTexts::grouped(limit) : NoLimit; }
+QString limitText(qint64 limit)
+{
+    for (const LimitPreset &preset : limitPresets())
+        if (preset.limit == limit)
+            return preset.text;
+    return LengthTexts::grouped(limit);
+}

@@ -22,5 +22,6 @@ const std::vector<LimitPreset> &limitPresets();
 // negative number, a number too large for a limit).
 std::optional<qint64> parseLimit(const QString &text);
 
-// How a limit is shown in the box: "без предела" for 0, else the number grouped ("4 096").
+// How a limit is shown in the box: the preset's text when a preset has that limit
+// ("Telegram (4096)", "без предела" for 0), else the number grouped ("4 096").
 QString limitText(qint64 limit);

@@ -37,6 +37,12 @@ public:
         stroking_ = false;
         context.editor.abandonStroke();
     }
+    // Interrupted, the stroke keeps what it painted, as one step.
+    void interrupt(ToolContext &context) override
+    {
+        if (stroking_)
+            finish(context.editor);
+    }
     void applyToSelection(ToolContext &context, const ToolInput &in) override
     {
         context.editor.paint({in.current}, in.smiley);

@@ -1,5 +1,5 @@
-// "Пипетка": a click on a cell makes its smiley (or the eraser, for an empty cell) the
-// current one; a value outside 0..16 picks nothing.
+// "Пипетка": a click on a cell makes its smiley, of any set, (or the eraser, for an empty
+// cell) the current one; a value no item has picks nothing.
 #pragma once
 
 #include "tools/Tool.h"
@@ -19,7 +19,7 @@ public:
         if (!inGrid(cell))
             return;
         const SmileyIndex value = context.editor.grid().Cell(cell);
-        if (value >= 0 && value <= EmptyCell)
+        if (value == EmptyCell || CellItems::isItem(value))
             context.palette.SelectSmiley(value);
     }
 };

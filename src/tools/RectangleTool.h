@@ -32,6 +32,10 @@ public:
                 cells.push_back({x, y});
         return cells;
     }
+    std::optional<SmileyIndex> previewValue() const override
+    {
+        return dragging_ ? std::optional<SmileyIndex>(smiley_) : std::nullopt;
+    }
     bool dragsViewSelection() const override { return true; }
 
 private:
@@ -41,8 +45,10 @@ private:
             return;
         dragging_ = true;
         rect_ = in.selection;
+        smiley_ = in.smiley;
     }
 
     QRect rect_;
+    SmileyIndex smiley_ = EmptyCell;
     bool dragging_ = false;
 };

@@ -43,8 +43,7 @@ public:
         if (offset.isNull())
             return;
         movedBlock(context.editor.grid(), moved_, offset, mode == Copying, edit_);
-        context.editor.writeCells(edit_.writes);
-        context.selection.select(edit_.landed);
+        context.editor.writeBlock(edit_.writes, context.selection, edit_.landed);
     }
     // Space: the view's selection becomes the drawing's.
     void applyToSelection(ToolContext &context, const ToolInput &in) override
@@ -71,6 +70,10 @@ public:
         if (mode_ == Idle)
             return std::nullopt;
         return mode_ == Selecting ? spanned(from_, to_) : moved_.size();
+    }
+    std::optional<QPoint> dragOffset() const override
+    {
+        return mode_ == Moving || mode_ == Copying ? std::optional<QPoint>(to_ - from_) : std::nullopt;
     }
 
 private:

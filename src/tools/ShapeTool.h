@@ -13,6 +13,7 @@ public:
         if (!paints(in.button))
             return;
         from_ = to_ = in.cell;
+        value_ = valueFor(in);
         dragging_ = true;
     }
     void move(ToolContext &, const ToolInput &in) override
@@ -29,6 +30,10 @@ public:
     }
     void cancel(ToolContext &) override { dragging_ = false; }
     std::vector<QPoint> preview() const override { return dragging_ ? shape(from_, to_) : std::vector<QPoint>(); }
+    std::optional<SmileyIndex> previewValue() const override
+    {
+        return dragging_ ? std::optional<SmileyIndex>(value_) : std::nullopt;
+    }
     std::optional<QSize> dragSize() const override
     {
         return dragging_ ? std::optional<QSize>(spanned(from_, to_)) : std::nullopt;
@@ -39,5 +44,6 @@ protected:
 
 private:
     QPoint from_, to_;
+    SmileyIndex value_ = EmptyCell;
     bool dragging_ = false;
 };

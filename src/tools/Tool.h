@@ -37,11 +37,20 @@ public:
     virtual void applyToSelection(ToolContext &, const ToolInput &) = 0;
     // The cells the drag under way would change (highlighted on the grid).
     virtual std::vector<QPoint> preview() const { return {}; }
+    // The value the release writes into every cell of preview(), for a view that shows
+    // them as they will be; none when the preview only marks cells.
+    virtual std::optional<SmileyIndex> previewValue() const { return std::nullopt; }
     // The size in cells of the shape or selection the drag under way makes; none when
     // no drag is under way or the tool makes no shape.
     virtual std::optional<QSize> dragSize() const { return std::nullopt; }
+    // How far the drag under way has moved a block, in cells; none when it moves none.
+    virtual std::optional<QPoint> dragOffset() const { return std::nullopt; }
     // A drag under way ends without changing anything more (Escape, another tool).
     virtual void cancel(ToolContext &) {}
+    // A drag under way ends without its release because its window lost the pointer (a
+    // dialog opened, the window went): what it already wrote stays, what it would write
+    // at the release is not written. As cancel for the tools that write at the release.
+    virtual void interrupt(ToolContext &context) { cancel(context); }
     // Whether the view's own selection follows a drag (the rectangle and the selection
     // tool show their rectangle so); for the others it stays on the pointer's cell.
     virtual bool dragsViewSelection() const { return false; }

@@ -57,6 +57,20 @@ bool ToolDriver::cancelDrag()
     if (!dragging())
         return false;
     tool().cancel(context_);
+    return forgetDrag();
+}
+
+bool ToolDriver::interruptDrag()
+{
+    if (!dragging())
+        return false;
+    if (!picking_)
+        tool().interrupt(context_);
+    return forgetDrag();
+}
+
+bool ToolDriver::forgetDrag()
+{
     cancelledButton_ = button_;
     cancelled_ = true;
     button_ = Qt::NoButton;
@@ -75,7 +89,17 @@ std::vector<QPoint> ToolDriver::preview() const
     return picking_ ? std::vector<QPoint>() : tool().preview();
 }
 
+std::optional<SmileyIndex> ToolDriver::previewValue() const
+{
+    return picking_ ? std::nullopt : tool().previewValue();
+}
+
 std::optional<QSize> ToolDriver::dragSize() const
 {
     return picking_ ? std::nullopt : tool().dragSize();
+}
+
+std::optional<QPoint> ToolDriver::dragOffset() const
+{
+    return picking_ ? std::nullopt : tool().dragOffset();
 }

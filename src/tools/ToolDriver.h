@@ -27,20 +27,28 @@ public:
     void release(const ToolInput &in);
     // Escape: true when a drag was under way and is now cancelled.
     bool cancelDrag();
+    // The view of the drag lost the pointer: the drag ends (Tool::interrupt) and its
+    // release, should it still come, changes nothing. True when a drag was under way.
+    bool interruptDrag();
     // Space: the current tool applied to the selection.
     void applyToSelection(const ToolInput &in);
 
     // The button of the drag under way (Qt::NoButton: none).
     Qt::MouseButton dragButton() const { return button_; }
     bool dragging() const { return button_ != Qt::NoButton; }
-    // What the drag under way shows: the cells it would change, its shape's size.
+    // What the drag under way shows: the cells it would change and the value it would
+    // write there, its shape's size, how far it has moved a block.
     std::vector<QPoint> preview() const;
+    std::optional<SmileyIndex> previewValue() const;
     std::optional<QSize> dragSize() const;
+    std::optional<QPoint> dragOffset() const;
     // Whether the view's own selection follows a drag of the current tool.
     bool dragsViewSelection() const { return tool().dragsViewSelection(); }
 
 private:
     Tool &tool() const { return *tools_[size_t(current_)]; }
+    // The drag's end once the tool was told: its release is ignored.
+    bool forgetDrag();
 
     ToolContext context_;
     std::vector<std::unique_ptr<Tool>> tools_;

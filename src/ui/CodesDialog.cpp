@@ -39,7 +39,7 @@ public:
 };
 
 // A code as the table holds it may be stored when the prompt would have taken it.
-bool storable(const QString &code) { return code.size() <= MaxCodeLength && AnsiText::isRepresentable(code); }
+bool storable(const QString &code) { return code.size() <= MaxCodeLength && AnsiText::isCodeText(code); }
 
 QString numbers(const std::vector<int> &group)
 {

@@ -1,11 +1,10 @@
 // The import dialog's controls and its workers: every change starts a worker at once and
 // cancels those still running; only the newest request's result is ever shown, and the
-// last one shown stays until then.
+// last one shown stays until then. The settings of an accepted import are remembered.
 #include "ui/PictureImportDialog.h"
 
 #include "import/PictureBackground.h"
 #include "import/PictureFile.h"
-#include "text/AnsiText.h"
 #include "ui/PicturePane.h"
 
 #include <QCheckBox>
@@ -19,20 +18,22 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-bool operator==(const ImportSettings &a, const ImportSettings &b)
-{
-    return a.cells == b.cells && a.matching == b.matching && a.dithering == b.dithering &&
-           a.autoContrast == b.autoContrast && a.background == b.background &&
-           a.lightBackground == b.lightBackground && a.allowed == b.allowed;
-}
+// Where the accepted settings are kept.
+const QString SettingsGroup = QStringLiteral("pictureImport/");
+const QString AllSmileys = QStringLiteral("all");
+const QString QuickSmileys = QStringLiteral("quick");
+const QString GroupPrefix = QStringLiteral("group:");
 
 QSpinBox *cellCount(QWidget *parent, const char *name, int value)
 {
@@ -51,21 +52,38 @@ QCheckBox *checkBox(QWidget *parent, const QString &text, const char *name, bool
     return box;
 }
 
+QRadioButton *radio(QWidget *parent, const QString &text, const char *name)
+{
+    auto *button = new QRadioButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+// What "Авто" leaves to the choice, set alike, so that showing a choice in the controls
+// asks for nothing new.
+ImportSettings choiceBase(ImportSettings settings)
+{
+    settings.matching = Matching::ByColour;
+    settings.dithering = false;
+    settings.autoContrast = false;
+    settings.allowed.set(EmptyCell, false);
+    settings.lightBackground = false;
+    return settings;
+}
+
 } // namespace
 
-PictureImportDialog::PictureImportDialog(const QImage &picture, const TSmileyPalette &palette, QPoint topLeft,
+PictureImportDialog::PictureImportDialog(const QImage &picture, const ImportCandidates &candidates, QPoint topLeft,
                                          QWidget *parent, SmileyIndex currentSmiley)
     : QDialog(parent),
       source_(std::make_shared<const ImportSource>(picture)),
-      looks_(std::make_shared<const SmileyLooks>(cellPictures(palette))),
+      looks_(std::make_shared<const SmileyLooks>(candidates)),
       topLeft_(topLeft)
 {
     setObjectName(QStringLiteral("pictureImport"));
     setWindowTitle(QStringLiteral("Картинка в смайлики"));
-    buildControls(palette, currentSmiley);
-    const QSize size = defaultCellSize(source_->size(), topLeft);
-    width_->setValue(size.width());
-    height_->setValue(size.height());
+    buildControls(currentSmiley);
+    restoreSettings();
     connect(width_, &QSpinBox::valueChanged, this, &PictureImportDialog::widthChanged);
     connect(height_, &QSpinBox::valueChanged, this, &PictureImportDialog::heightChanged);
     settingsChanged();
@@ -78,7 +96,60 @@ PictureImportDialog::~PictureImportDialog()
         running.cancelled->store(true);
 }
 
-void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyIndex currentSmiley)
+void PictureImportDialog::setPostMeasure(PostMeasure measure)
+{
+    measure_ = std::move(measure);
+    settingsChanged();
+}
+
+QWidget *PictureImportDialog::buildSmileys()
+{
+    auto *smileyBox = new QGroupBox(QStringLiteral("Смайлики"), this);
+    auto *smileyLayout = new QGridLayout(smileyBox);
+    const auto icon = [&](int k) { return QPixmap::fromImage(looks_->picture(k)); };
+    const int offered = looks_->count() - 1; // all but the empty cell
+    if (offered <= SmileyCount) {
+        for (int k = 0; k < looks_->count(); ++k) {
+            const ImportCandidate &candidate = looks_->candidate(k);
+            if (candidate.value == EmptyCell)
+                continue;
+            const int i = int(allowed_.size());
+            auto *box = new QCheckBox(smileyBox);
+            box->setObjectName(QStringLiteral("smiley%1").arg(i + 1));
+            box->setIcon(icon(k));
+            box->setIconSize(QSize(CellPixels, CellPixels));
+            box->setChecked(true);
+            box->setToolTip(candidate.name);
+            allowed_.emplace_back(candidate.value, box);
+            smileyLayout->addWidget(box, i / 4, i % 4);
+            connect(box, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
+        }
+    } else {
+        smileys_ = new QComboBox(smileyBox);
+        smileys_->setObjectName(QStringLiteral("smileys"));
+        smileys_->addItem(QStringLiteral("все"), AllSmileys);
+        QStringList groups;
+        for (int k = 0; k < looks_->count(); ++k) {
+            const QString &group = looks_->candidate(k).group;
+            if (!group.isEmpty() && !groups.contains(group))
+                groups.append(group);
+        }
+        for (const QString &group : groups)
+            smileys_->addItem(QStringLiteral("группа ") + group, GroupPrefix + group);
+        smileys_->addItem(QStringLiteral("быстрые 16"), QuickSmileys);
+        smileyLayout->addWidget(new QLabel(QStringLiteral("Смайлики:"), smileyBox), 0, 0);
+        smileyLayout->addWidget(smileys_, 0, 1, 1, 3);
+        connect(smileys_, &QComboBox::currentIndexChanged, this, &PictureImportDialog::settingsChanged);
+    }
+    emptyCell_ = checkBox(smileyBox, QStringLiteral("Пустая клетка"), "eraser", false);
+    emptyCell_->setIcon(icon(looks_->emptyCell()));
+    emptyCell_->setIconSize(QSize(CellPixels, CellPixels));
+    smileyLayout->addWidget(emptyCell_, smileyLayout->rowCount(), 0, 1, 4);
+    connect(emptyCell_, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
+    return smileyBox;
+}
+
+void PictureImportDialog::buildControls(SmileyIndex currentSmiley)
 {
     auto *sizeBox = new QGroupBox(QStringLiteral("Размер в клетках"), this);
     width_ = cellCount(sizeBox, "width", 1);
@@ -86,6 +157,8 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyInd
     keepAspect_ = checkBox(sizeBox, QStringLiteral("Сохранять пропорции"), "keepAspect", true);
     landing_ = new QLabel(sizeBox);
     landing_->setObjectName(QStringLiteral("landing"));
+    postSize_ = new QLabel(sizeBox);
+    postSize_->setObjectName(QStringLiteral("postSize"));
     auto *sizeLayout = new QGridLayout(sizeBox);
     sizeLayout->addWidget(new QLabel(QStringLiteral("Ширина:"), sizeBox), 0, 0);
     sizeLayout->addWidget(width_, 0, 1);
@@ -93,38 +166,24 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyInd
     sizeLayout->addWidget(height_, 1, 1);
     sizeLayout->addWidget(keepAspect_, 2, 0, 1, 2);
     sizeLayout->addWidget(landing_, 3, 0, 1, 2);
+    sizeLayout->addWidget(postSize_, 4, 0, 1, 2);
 
-    auto *smileyBox = new QGroupBox(QStringLiteral("Смайлики"), this);
-    auto *smileyLayout = new QGridLayout(smileyBox);
-    for (int i = 0; i <= SmileyCount; ++i) {
-        auto *box = new QCheckBox(smileyBox);
-        box->setObjectName(i < SmileyCount ? QStringLiteral("smiley%1").arg(i + 1) : QStringLiteral("eraser"));
-        box->setIcon(QPixmap::fromImage(looks_->pictures()[i]));
-        box->setIconSize(QSize(CellPixels, CellPixels));
-        box->setChecked(i < SmileyCount);
-        if (i < SmileyCount)
-            box->setToolTip(AnsiText::toUnicode(palette.Code(i)));
-        else
-            box->setText(QStringLiteral("Пустая клетка"));
-        allowed_[size_t(i)] = box;
-        if (i < SmileyCount)
-            smileyLayout->addWidget(box, i / 4, i % 4);
-        else
-            smileyLayout->addWidget(box, 4, 0, 1, 4);
-        connect(box, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
-    }
+    QWidget *smileyBox = buildSmileys();
 
     auto *matchBox = new QGroupBox(QStringLiteral("Подбор"), this);
-    byColour_ = new QRadioButton(QStringLiteral("По цвету"), matchBox);
-    byColour_->setObjectName(QStringLiteral("byColour"));
-    byColour_->setChecked(true);
-    byPicture_ = new QRadioButton(QStringLiteral("По рисунку"), matchBox);
-    byPicture_->setObjectName(QStringLiteral("byPicture"));
+    automatic_ = radio(matchBox, QStringLiteral("Авто"), "automatic");
+    automatic_->setChecked(true);
+    byColour_ = radio(matchBox, QStringLiteral("По цвету"), "byColour");
+    byPicture_ = radio(matchBox, QStringLiteral("По рисунку"), "byPicture");
+    chosen_ = new QLabel(matchBox);
+    chosen_->setObjectName(QStringLiteral("chosen"));
     dithering_ = checkBox(matchBox, QStringLiteral("Рассеивать ошибку (дизеринг)"), "dithering", false);
     autoContrast_ = checkBox(matchBox, QStringLiteral("Контраст: авто"), "autoContrast", true);
     auto *matchLayout = new QVBoxLayout(matchBox);
+    matchLayout->addWidget(automatic_);
     matchLayout->addWidget(byColour_);
     matchLayout->addWidget(byPicture_);
+    matchLayout->addWidget(chosen_);
     matchLayout->addWidget(dithering_);
     matchLayout->addWidget(autoContrast_);
 
@@ -132,10 +191,15 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyInd
     background_ = new QComboBox(backgroundBox);
     background_->setObjectName(QStringLiteral("background"));
     background_->setIconSize(QSize(CellPixels, CellPixels));
-    background_->addItem(QPixmap::fromImage(looks_->pictures()[EmptyCell]), QStringLiteral("пустая клетка"),
+    background_->addItem(QPixmap::fromImage(looks_->picture(looks_->emptyCell())), QStringLiteral("пустая клетка"),
                          EmptyCell);
-    for (int i = 0; i < SmileyCount; ++i)
-        background_->addItem(QPixmap::fromImage(looks_->pictures()[i]), AnsiText::toUnicode(palette.Code(i)), i);
+    // Of many smileys, the quick ones and the current one: a list to choose from at a glance.
+    const bool many = smileys_ != nullptr;
+    for (int k = 0; k < looks_->count(); ++k) {
+        const ImportCandidate &candidate = looks_->candidate(k);
+        if (candidate.value != EmptyCell && (!many || candidate.quickSlot >= 0 || candidate.value == currentSmiley))
+            background_->addItem(QPixmap::fromImage(looks_->picture(k)), candidate.name, candidate.value);
+    }
     background_->setCurrentIndex(background_->findData(defaultBackground(*looks_, currentSmiley)));
     lightBackground_ = checkBox(backgroundBox, QStringLiteral("светлый фон"), "lightBackground", false);
     auto *backgroundLayout = new QVBoxLayout(backgroundBox);
@@ -170,17 +234,82 @@ void PictureImportDialog::buildControls(const TSmileyPalette &palette, SmileyInd
     layout->addWidget(buttons);
     setSizeGripEnabled(true);
 
-    connect(byColour_, &QRadioButton::toggled, this, &PictureImportDialog::settingsChanged);
+    for (QRadioButton *button : {automatic_, byColour_, byPicture_})
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                settingsChanged();
+        });
     for (QCheckBox *box : {dithering_, autoContrast_, lightBackground_})
         connect(box, &QCheckBox::toggled, this, &PictureImportDialog::settingsChanged);
     connect(background_, &QComboBox::currentIndexChanged, this, &PictureImportDialog::settingsChanged);
 }
 
+void PictureImportDialog::restoreSettings()
+{
+    const QSettings settings;
+    const auto value = [&](const char *key, const QVariant &otherwise) {
+        return settings.value(SettingsGroup + QLatin1String(key), otherwise);
+    };
+    const QString matching = value("matching", QStringLiteral("auto")).toString();
+    (matching == QLatin1String("colour")    ? byColour_
+     : matching == QLatin1String("picture") ? byPicture_
+                                            : automatic_)
+        ->setChecked(true);
+    dithering_->setChecked(value("dithering", false).toBool());
+    autoContrast_->setChecked(value("autoContrast", true).toBool());
+    emptyCell_->setChecked(value("emptyCell", false).toBool());
+    lightBackground_->setChecked(value("lightBackground", false).toBool());
+    keepAspect_->setChecked(value("keepAspect", true).toBool());
+    const QVariantList excluded = value("excluded", QVariantList()).toList();
+    for (const auto &[smiley, box] : allowed_)
+        box->setChecked(!excluded.contains(QVariant(smiley)));
+    if (smileys_) {
+        const int index = smileys_->findData(value("smileys", AllSmileys));
+        smileys_->setCurrentIndex(std::max(index, 0));
+    }
+    const int columns = std::clamp(value("columns", MaxDefaultColumns).toInt(), 1, GridSize);
+    const QSize size = defaultCellSize(source_->size(), topLeft_, columns);
+    width_->setValue(size.width());
+    height_->setValue(size.height());
+}
+
+void PictureImportDialog::saveSettings() const
+{
+    QSettings settings;
+    const auto set = [&](const char *key, const QVariant &value) {
+        settings.setValue(SettingsGroup + QLatin1String(key), value);
+    };
+    set("matching", automatic() ? QStringLiteral("auto") : byPicture_->isChecked() ? QStringLiteral("picture")
+                                                                                   : QStringLiteral("colour"));
+    set("dithering", dithering_->isChecked());
+    set("autoContrast", autoContrast_->isChecked());
+    set("emptyCell", emptyCell_->isChecked());
+    set("lightBackground", lightBackground_->isChecked());
+    set("keepAspect", keepAspect_->isChecked());
+    set("columns", width_->value());
+    QVariantList excluded;
+    for (const auto &[smiley, box] : allowed_)
+        if (!box->isChecked())
+            excluded.append(smiley);
+    set("excluded", excluded);
+    if (smileys_)
+        set("smileys", smileys_->currentData());
+}
+
+void PictureImportDialog::done(int result)
+{
+    if (result == QDialog::Accepted)
+        saveSettings();
+    QDialog::done(result);
+}
+
 void PictureImportDialog::widthChanged(int width)
 {
     if (keepAspect_->isChecked()) {
-        const QSignalBlocker quiet(height_);
-        height_->setValue(keptAspect(source_->size(), width, false));
+        const QSize size = keptAspectSize(source_->size(), width, false);
+        const QSignalBlocker quietWidth(width_), quietHeight(height_);
+        width_->setValue(size.width());
+        height_->setValue(size.height());
     }
     settingsChanged();
 }
@@ -188,13 +317,38 @@ void PictureImportDialog::widthChanged(int width)
 void PictureImportDialog::heightChanged(int height)
 {
     if (keepAspect_->isChecked()) {
-        const QSignalBlocker quiet(width_);
-        width_->setValue(keptAspect(source_->size(), height, true));
+        const QSize size = keptAspectSize(source_->size(), height, true);
+        const QSignalBlocker quietWidth(width_), quietHeight(height_);
+        width_->setValue(size.width());
+        height_->setValue(size.height());
     }
     settingsChanged();
 }
 
-ImportSettings PictureImportDialog::settings() const
+bool PictureImportDialog::automatic() const { return automatic_->isChecked(); }
+
+AllowedSmileys PictureImportDialog::allowedSmileys() const
+{
+    AllowedSmileys allowed;
+    if (smileys_) {
+        const QString chosen = smileys_->currentData().toString();
+        if (chosen != AllSmileys) {
+            std::vector<SmileyIndex> values;
+            for (int k = 0; k < looks_->count(); ++k) {
+                const ImportCandidate &candidate = looks_->candidate(k);
+                if (chosen == QuickSmileys ? candidate.quickSlot >= 0 : GroupPrefix + candidate.group == chosen)
+                    values.push_back(candidate.value);
+            }
+            allowed = AllowedSmileys::only(values, false);
+        }
+    }
+    for (const auto &[value, box] : allowed_)
+        allowed.set(value, box->isChecked());
+    allowed.set(EmptyCell, emptyCell_->isChecked());
+    return allowed;
+}
+
+PictureImportDialog::Request PictureImportDialog::request() const
 {
     ImportSettings settings;
     settings.cells = {width_->value(), height_->value()};
@@ -203,17 +357,26 @@ ImportSettings PictureImportDialog::settings() const
     settings.autoContrast = autoContrast_->isChecked();
     settings.background = SmileyIndex(background_->currentData().toInt());
     settings.lightBackground = lightBackground_->isChecked();
-    for (int i = 0; i <= SmileyCount; ++i)
-        settings.allowed[size_t(i)] = allowed_[size_t(i)]->isChecked();
-    return settings;
+    settings.allowed = allowedSmileys();
+    return {automatic(), automatic() ? choiceBase(settings) : settings};
+}
+
+ImportSettings PictureImportDialog::settings() const
+{
+    const Request now = request();
+    if (now.automatic && shown_ && shown_->request == now)
+        return shown_->chosen;
+    return now.settings;
 }
 
 CellArray PictureImportDialog::cells() const
 {
-    const ImportSettings now = settings();
-    if (shown_ && shown_->settings == now)
+    const Request now = request();
+    if (shown_ && shown_->request == now)
         return shown_->preview.cells;
-    return previewImport(*source_, *looks_, now, lastPrepared_)->cells;
+    if (now.automatic)
+        return chooseSettings(*source_, *looks_, now.settings)->preview.cells;
+    return previewImport(*source_, *looks_, now.settings, lastPrepared_)->cells;
 }
 
 QString PictureImportDialog::landingText(QPoint topLeft, QSize cells)
@@ -225,13 +388,23 @@ QString PictureImportDialog::landingText(QPoint topLeft, QSize cells)
 
 void PictureImportDialog::settingsChanged()
 {
-    const ImportSettings now = settings();
-    ok_->setEnabled(std::find(now.allowed.begin(), now.allowed.end(), true) != now.allowed.end());
-    landing_->setText(QStringLiteral("Ляжет ") + landingText(topLeft_, now.cells));
-    request();
+    const Request now = request();
+    // The choice takes the empty cell only beside a smiley.
+    AllowedSmileys usable = allowedSmileys();
+    if (now.automatic)
+        usable.set(EmptyCell, false);
+    ok_->setEnabled(!allowedCandidates(*looks_, usable).empty());
+    landing_->setText(QStringLiteral("Ляжет ") + landingText(topLeft_, now.settings.cells));
+    // What the choice decides is shown, not set, while it decides.
+    for (QCheckBox *box : {dithering_, autoContrast_, emptyCell_, lightBackground_})
+        box->setEnabled(!now.automatic);
+    chosen_->setVisible(now.automatic);
+    if (shown_ && shown_->postSize)
+        postSize_->setText(postSizeText(*shown_->postSize, !(shown_->request == now)));
+    start();
 }
 
-void PictureImportDialog::request()
+void PictureImportDialog::start()
 {
     for (const Running &running : running_)
         running.cancelled->store(true);
@@ -242,18 +415,30 @@ void PictureImportDialog::request()
     auto *watcher = new QFutureWatcher<std::optional<Result>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number] {
         watcher->deleteLater();
-        finished(number, watcher->result());
+        finished(number, watcher->future().takeResult());
     });
-    watcher->setFuture(QtConcurrent::run([source = source_, looks = looks_, settings = settings(),
-                                          last = lastPrepared_, box = preview_->size(),
+    watcher->setFuture(QtConcurrent::run([source = source_, looks = looks_, request = request(),
+                                          last = lastPrepared_, measure = measure_, topLeft = topLeft_,
+                                          box = preview_->size(),
                                           originalBox = original_->picture().isNull() ? original_->size() : QSize(),
                                           cancelled]() -> std::optional<Result> {
         if (cancelled->load())
             return std::nullopt;
-        std::optional<ImportPreview> preview = previewImport(*source, *looks, settings, last, cancelled.get());
-        if (!preview)
-            return std::nullopt;
-        Result result{std::move(*preview), settings, {}, {}, {}};
+        Result result{request, {}, request.settings, std::nullopt, {}, {}, {}};
+        if (request.automatic) {
+            std::optional<AutoChoice> choice = chooseSettings(*source, *looks, request.settings, cancelled.get());
+            if (!choice)
+                return std::nullopt;
+            result.preview = std::move(choice->preview);
+            result.chosen = choice->settings;
+        } else {
+            std::optional<ImportPreview> preview = previewImport(*source, *looks, request.settings, last, cancelled.get());
+            if (!preview)
+                return std::nullopt;
+            result.preview = std::move(*preview);
+        }
+        if (measure)
+            result.postSize = measure(placedCells(result.preview.cells, topLeft));
         result.fitted = PicturePane::fitted(result.preview.picture, box);
         if (originalBox.isValid()) {
             result.original = source->reducedInItsAspect();
@@ -263,6 +448,18 @@ void PictureImportDialog::request()
     }));
 }
 
+void PictureImportDialog::showChoice(const ImportSettings &chosen)
+{
+    for (QCheckBox *box : {dithering_, autoContrast_, emptyCell_, lightBackground_}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(box == dithering_       ? chosen.dithering
+                        : box == autoContrast_  ? chosen.autoContrast
+                        : box == emptyCell_     ? chosen.allowed(EmptyCell)
+                                                : chosen.lightBackground);
+    }
+    chosen_->setText(choiceText(chosen));
+}
+
 void PictureImportDialog::finished(quint64 number, std::optional<Result> result)
 {
     running_.erase(std::remove_if(running_.begin(), running_.end(),
@@ -270,16 +467,28 @@ void PictureImportDialog::finished(quint64 number, std::optional<Result> result)
                    running_.end());
     if (!result)
         return;
+    // What is replaced is let go on a worker: freeing a photo's prepared pictures would
+    // hold the GUI thread for milliseconds.
+    std::optional<Result> replaced;
+    PreparedFor replacedPrepared;
+    const auto letGo = qScopeGuard([&] {
+        (void)QtConcurrent::run([replaced = std::move(replaced), replacedPrepared = std::move(replacedPrepared)] {});
+    });
     if (number > lastPreparedNumber_) {
-        lastPrepared_ = result->preview.prepared;
+        replacedPrepared = std::exchange(lastPrepared_, result->preview.prepared);
         lastPreparedNumber_ = number;
     }
-    if (number != requested_)
+    if (number != requested_) {
+        replaced = std::move(result);
         return; // settings changed meanwhile: never shown
+    }
     if (original_->picture().isNull() && !result->original.isNull())
         original_->setPicture(result->original, result->originalFitted);
     preview_->setPicture(result->preview.picture, result->fitted);
-    const QSize cells = result->settings.cells;
-    shown_ = std::move(result);
+    if (result->request.automatic)
+        showChoice(result->chosen);
+    postSize_->setText(result->postSize ? postSizeText(*result->postSize) : QString());
+    const QSize cells = result->request.settings.cells;
+    replaced = std::exchange(shown_, std::move(result));
     emit previewShown(cells);
 }

@@ -1,16 +1,19 @@
-// The dialog that turns a picture into cells: size, smileys allowed, matching, dithering,
-// contrast and background, with the original beside a preview computed off the GUI
-// thread as the settings change.
+// The dialog that turns a picture into cells: size, smileys allowed, matching (chosen
+// automatically by default), dithering, contrast and background, with the original
+// beside a preview computed off the GUI thread as the settings change, and the length of
+// the post the cells will give.
 #pragma once
 
+#include "import/AutoChoice.h"
+#include "import/ImportCandidates.h"
 #include "import/ImportPreview.h"
-#include "model/SmileyPalette.h"
+#include "text/PostSize.h"
 
 #include <QDialog>
 #include <QPoint>
 
-#include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,20 +26,33 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+// The post's size with the cells written at their place (storage indices). Called on
+// the dialog's worker: it must touch nothing the GUI thread changes.
+using PostMeasure = std::function<PostSize(const std::vector<CellValue> &writes)>;
+
 class PictureImportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // picture as read (not null); the palette's pictures and codes are taken as they are
-    // now; topLeft is the grid cell the cells will start at, for the starting size and
-    // the landing shown; currentSmiley starts "Фон" when it is light (else the empty cell).
-    PictureImportDialog(const QImage &picture, const TSmileyPalette &palette, QPoint topLeft,
+    // picture as read (not null); candidates are the smileys the cells may take (the
+    // empty cell is offered apart, whether listed or not): up to sixteen one check box
+    // each, more by "Смайлики:" (all, a group, the quick sixteen); topLeft is the grid
+    // cell the cells will start at, for the starting size and the landing shown;
+    // currentSmiley starts "Фон" when it is a light candidate (else the empty cell). The
+    // settings start as the last accepted import left them (QSettings).
+    PictureImportDialog(const QImage &picture, const ImportCandidates &candidates, QPoint topLeft,
                         QWidget *parent = nullptr, SmileyIndex currentSmiley = EmptyCell);
     ~PictureImportDialog() override;
 
-    // The settings the controls show.
+    // What the post will be once the cells are written; until set, no length is shown.
+    void setPostMeasure(PostMeasure measure);
+
+    // Whether "Подбор" is "Авто": the settings are then chosen on the worker.
+    bool automatic() const;
+    // The settings the controls show; in "Авто", those the choice starts from (size,
+    // smileys, background), until a choice is shown, then the choice.
     ImportSettings settings() const;
-    // The cells for those settings: the preview's when it is current, else computed now.
+    // The cells for the settings: the preview's when it is current, else computed now.
     CellArray cells() const;
 
     // Where cells of size land from topLeft, clipped to the grid: "в клетки (x, y) – (x2, y2)".
@@ -50,10 +66,24 @@ signals:
     // changed meanwhile are dropped, never shown.
     void previewShown(QSize cells);
 
+protected:
+    void done(int result) override;
+
 private:
-    struct Result {
-        ImportPreview preview;
+    // What a worker is asked: the settings, or in "Авто" those the choice starts from.
+    struct Request {
+        bool automatic = false;
         ImportSettings settings;
+        friend bool operator==(const Request &a, const Request &b)
+        {
+            return a.automatic == b.automatic && a.settings == b.settings;
+        }
+    };
+    struct Result {
+        Request request;
+        ImportPreview preview;
+        ImportSettings chosen; // the settings the cells were made with
+        std::optional<PostSize> postSize;
         QImage fitted;   // the cells' picture fitted to the preview as it was asked for
         QImage original; // the picture as reduced, for the pane beside, until it has it
         QImage originalFitted;
@@ -63,28 +93,41 @@ private:
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
 
-    void buildControls(const TSmileyPalette &palette, SmileyIndex currentSmiley);
+    void buildControls(SmileyIndex currentSmiley);
+    QWidget *buildSmileys();
+    void restoreSettings();
+    void saveSettings() const;
     void widthChanged(int width);
     void heightChanged(int height);
     void settingsChanged();
-    void request();
+    Request request() const;
+    AllowedSmileys allowedSmileys() const;
+    void start();
     void finished(quint64 number, std::optional<Result> result);
+    void showChoice(const ImportSettings &chosen);
 
     std::shared_ptr<const ImportSource> source_;
     std::shared_ptr<const SmileyLooks> looks_;
     QPoint topLeft_;
+    PostMeasure measure_;
 
     QSpinBox *width_ = nullptr;
     QSpinBox *height_ = nullptr;
     QCheckBox *keepAspect_ = nullptr;
-    std::array<QCheckBox *, SmileyCount + 1> allowed_{};
+    QLabel *landing_ = nullptr;
+    QLabel *postSize_ = nullptr;
+    // A box for each smiley offered one by one, by value; or, for many, one choice.
+    std::vector<std::pair<SmileyIndex, QCheckBox *>> allowed_;
+    QComboBox *smileys_ = nullptr;
+    QCheckBox *emptyCell_ = nullptr;
+    QRadioButton *automatic_ = nullptr;
     QRadioButton *byColour_ = nullptr;
     QRadioButton *byPicture_ = nullptr;
+    QLabel *chosen_ = nullptr;
     QCheckBox *dithering_ = nullptr;
     QCheckBox *autoContrast_ = nullptr;
     QComboBox *background_ = nullptr;
     QCheckBox *lightBackground_ = nullptr;
-    QLabel *landing_ = nullptr;
     PicturePane *original_ = nullptr;
     PicturePane *preview_ = nullptr;
     QPushButton *ok_ = nullptr;

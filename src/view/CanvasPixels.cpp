@@ -49,6 +49,7 @@ void CanvasTiles::setSide(int side)
         return;
     side_ = side;
     tiles_ = {};
+    items_.clear();
 }
 
 void CanvasTiles::pictureChanged(SmileyIndex slot)
@@ -59,6 +60,11 @@ void CanvasTiles::pictureChanged(SmileyIndex slot)
 
 const QImage &CanvasTiles::tile(SmileyIndex slot)
 {
+    if (!isSmiley(slot)) {
+        if (const QImage *known = items_.find(slot))
+            return *known;
+        return items_.put(slot, looks_->tile(slot, side_).convertToFormat(QImage::Format_RGB32));
+    }
     QImage &tile = tiles_[slot];
     if (tile.isNull())
         tile = tileOf(palette_.Picture(slot), side_);
@@ -159,8 +165,9 @@ void writeDrawing(const TProjectGrid &grid, CanvasTiles &tiles, const CanvasGeom
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const SmileyIndex v = grid.Cell(column, cellRow);
             CellSource &source = sources[column];
-            source = {nullptr, isSmiley(v) ? tiles.mean(v) : White};
-            if (pictures && isSmiley(v)) {
+            const bool draws = tiles.draws(v);
+            source = {nullptr, draws ? tiles.mean(v) : White};
+            if (pictures && draws) {
                 source.pixels = reinterpret_cast<const QRgb *>(tiles.tile(v).constBits());
                 flat = false;
             }

@@ -3,6 +3,7 @@
 #include "view/CanvasView.h"
 
 #include "platform/CellGrid.h"
+#include "platform/MarchingOutline.h"
 
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -21,17 +23,16 @@ constexpr int WheelStep = 120;      // one notch, in eighths of a degree
 constexpr int WheelCells = 3;       // cells scrolled by one notch
 constexpr int AutoScrollPixels = 16; // at least this far each auto-scroll tick
 constexpr QRgb FrameColour = 0xffff0000; // the main view's frame, as on the overview
-constexpr int DashPixels = 4; // a dashed pen's pattern, as the main view's selection shows
-constexpr int GapPixels = 2;
+constexpr int PalePercent = 45; // how much white a preview's smiley is mixed with
 
 QPoint clampToGrid(QPoint cell) { return {std::clamp(cell.x(), 0, MaxOrigin), std::clamp(cell.y(), 0, MaxOrigin)}; }
 
-// The cells on a rectangle's border: where its outline is drawn.
-QRegion borderOf(QRect cells)
+// The cells on a rectangle's border, depth cells deep: where its outline is drawn.
+QRegion borderOf(QRect cells, int depth)
 {
     if (cells.isEmpty())
         return {};
-    return QRegion(cells).subtracted(QRegion(cells.adjusted(1, 1, -1, -1)));
+    return QRegion(cells).subtracted(QRegion(cells.adjusted(depth, depth, -depth, -depth)));
 }
 
 // The 32-bit image the painter writes into with no transformation but a move: the
@@ -60,6 +61,14 @@ CanvasView::CanvasView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *par
     viewport()->setMouseTracking(true);
     autoScroll_.setInterval(AutoScrollMs);
     connect(&autoScroll_, &QTimer::timeout, this, &CanvasView::scrollTowardPointer);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        trimScrollRange(horizontalScrollBar(), geometry_.contentSize().width(), viewport()->width());
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        trimScrollRange(verticalScrollBar(), geometry_.contentSize().height(), viewport()->height());
+    });
+    march_.setInterval(MarchingOutline::StepMs);
+    connect(&march_, &QTimer::timeout, this, &CanvasView::march);
     grid_.addListener(this);
     palette_.addListener(this);
     updateScrollBars();
@@ -67,6 +76,8 @@ CanvasView::CanvasView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *par
 
 CanvasView::~CanvasView()
 {
+    if (library_)
+        library_->removeListener(this);
     palette_.removeListener(this);
     grid_.removeListener(this);
 }
@@ -77,53 +88,88 @@ void CanvasView::setZoomPercent(int percent)
 {
     const auto nearest = std::min_element(CanvasZoomSteps.begin(), CanvasZoomSteps.end(),
                                           [percent](int a, int b) { return std::abs(a - percent) < std::abs(b - percent); });
-    zoomAbout(cellSideOfZoom(*nearest), QRectF(viewport()->rect()).center());
+    fit_ = false;
+    setSide(cellSideOfZoom(*nearest), QRectF(viewport()->rect()).center(), false);
 }
 
-void CanvasView::zoomIn() { zoomAbout(CanvasGeometry::stepAbove(cellSide()), QRectF(viewport()->rect()).center()); }
+void CanvasView::zoomIn()
+{
+    fit_ = false;
+    setSide(CanvasGeometry::stepAbove(cellSide()), QRectF(viewport()->rect()).center(), false);
+}
 
-void CanvasView::zoomOut() { zoomAbout(CanvasGeometry::stepBelow(cellSide()), QRectF(viewport()->rect()).center()); }
+void CanvasView::zoomOut()
+{
+    fit_ = false;
+    setSide(CanvasGeometry::stepBelow(cellSide()), QRectF(viewport()->rect()).center(), false);
+}
 
 void CanvasView::fitToWindow()
 {
     fit_ = true;
-    setSide(CanvasGeometry::fitting(viewport()->size()).cellSide(), QRectF(viewport()->rect()).center());
+    setSide(CanvasGeometry::fitting(viewport()->size()).cellSide(), QRectF(viewport()->rect()).center(), false);
 }
 
 void CanvasView::zoomAbout(int side, QPointF pixel)
 {
     fit_ = false;
-    setSide(side, pixel);
+    setSide(side, pixel, true);
 }
 
-void CanvasView::setSide(int side, QPointF pixel)
+void CanvasView::setSide(int side, QPointF pixel, bool keepPoint)
 {
     const CanvasGeometry next(side);
-    if (next == geometry_)
+    // The same side again still brings a drawing a zoom had moved back to the middle.
+    if (next == geometry_ && (keepPoint || !inset_))
         return;
     // The drawing's point under pixel, in cells, stays under pixel.
     const QPointF inCells = (pixel - QPointF(contentOrigin())) / geometry_.pitch();
     geometry_ = next;
     tiles_.setSide(geometry_.cellSide());
+    paleTile_ = QImage();
+    place(pixel, inCells, keepPoint);
+    // The scroll bars come or go once the zoom is done, and the viewport with them: the
+    // point is placed again then.
+    anchor_ = Anchor{pixel, inCells, keepPoint};
+    QMetaObject::invokeMethod(this, [this] { anchor_.reset(); }, Qt::QueuedConnection);
+    emit zoomChanged(zoomPercent());
+}
+
+void CanvasView::place(QPointF pixel, QPointF inCells, bool keepPoint)
+{
     zooming_ = true;
+    const QPoint wanted = (pixel - inCells * geometry_.pitch()).toPoint();
+    if (keepPoint)
+        inset_ = wanted;
+    else
+        inset_.reset();
+    // The scroll bars take the rest of the way: within their usual range when the point
+    // need not stay, else further where that keeps it, the range grown to hold it.
+    const QPoint value = contentBase() - wanted;
+    const QSize usual = (geometry_.contentSize() - viewport()->size()).expandedTo(QSize(0, 0));
     updateScrollBars();
-    const QPointF target = inCells * geometry_.pitch() - pixel;
-    horizontalScrollBar()->setValue(qRound(target.x()));
-    verticalScrollBar()->setValue(qRound(target.y()));
+    for (const auto &[bar, at, most] : {std::tuple{horizontalScrollBar(), value.x(), usual.width()},
+                                        {verticalScrollBar(), value.y(), usual.height()}}) {
+        bar->setRange(keepPoint ? std::min(0, at) : 0, keepPoint ? std::max(most, at) : most);
+        bar->setValue(at);
+    }
     zooming_ = false;
     viewport()->update();
-    emit zoomChanged(zoomPercent());
+}
+
+QPoint CanvasView::contentBase() const
+{
+    const QSize slack = viewport()->size() - geometry_.contentSize();
+    const auto at = [](int slack, std::optional<int> inset) {
+        return slack <= 0 ? 0 : inset ? std::clamp(*inset, 0, slack) : slack / 2;
+    };
+    return {at(slack.width(), inset_ ? std::optional<int>(inset_->x()) : std::nullopt),
+            at(slack.height(), inset_ ? std::optional<int>(inset_->y()) : std::nullopt)};
 }
 
 QPoint CanvasView::contentOrigin() const
 {
-    const QSize content = geometry_.contentSize();
-    const QSize room = viewport()->size();
-    const auto at = [](int content, int room, int scrolled) {
-        return content < room ? (room - content) / 2 : -scrolled;
-    };
-    return {at(content.width(), room.width(), horizontalScrollBar()->value()),
-            at(content.height(), room.height(), verticalScrollBar()->value())};
+    return contentBase() - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
 void CanvasView::updateScrollBars()
@@ -131,7 +177,8 @@ void CanvasView::updateScrollBars()
     const QSize content = geometry_.contentSize();
     const QSize room = viewport()->size();
     const auto set = [this](QScrollBar *bar, int content, int room) {
-        bar->setRange(0, std::max(0, content - room));
+        // A range grown by a zoom that kept its point stays while the drawing lies there.
+        bar->setRange(std::min(0, bar->value()), std::max({0, content - room, bar->value()}));
         bar->setPageStep(room);
         bar->setSingleStep(geometry_.pitch());
     };
@@ -139,11 +186,25 @@ void CanvasView::updateScrollBars()
     set(verticalScrollBar(), content.height(), room.height());
 }
 
+// A scroll of its own ends what a zoom placed; once the drawing is back within the usual
+// range, the range grown for a zoom goes, and with it a scroll bar no longer needed.
+void CanvasView::trimScrollRange(QScrollBar *bar, int content, int room)
+{
+    if (zooming_)
+        return;
+    anchor_.reset();
+    const int usual = std::max(0, content - room);
+    if (bar->value() >= 0 && bar->value() <= usual && (bar->minimum() < 0 || bar->maximum() > usual))
+        bar->setRange(0, usual);
+}
+
 void CanvasView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     if (fit_)
-        setSide(CanvasGeometry::fitting(viewport()->size()).cellSide(), QRectF(viewport()->rect()).center());
+        setSide(CanvasGeometry::fitting(viewport()->size()).cellSide(), QRectF(viewport()->rect()).center(), false);
+    if (anchor_)
+        place(anchor_->pixel, anchor_->inCells, anchor_->keepPoint);
     updateScrollBars();
 }
 
@@ -171,6 +232,21 @@ void CanvasView::pictureChanged(int i)
     if (i < 0 || i >= SmileyCount)
         return;
     tiles_.pictureChanged(i);
+    paleTile_ = QImage();
+    viewport()->update();
+}
+
+void CanvasView::showItems(SetLibrary &library, const CellLooks &looks)
+{
+    library_ = &library;
+    library.addListener(this);
+    tiles_.setLooks(&looks);
+    viewport()->update();
+}
+
+void CanvasView::setsChanged()
+{
+    tiles_.itemsChanged();
     viewport()->update();
 }
 
@@ -189,29 +265,72 @@ void CanvasView::updateCells(const QRegion &cells)
 
 // --- Marks set from outside ---
 
-void CanvasView::markCells(const std::vector<QPoint> &cells)
+void CanvasView::markCells(const std::vector<QPoint> &cells, std::optional<SmileyIndex> value)
 {
     QRegion marks;
     for (const QPoint cell : cells)
         if (inGrid(cell))
             marks += QRect(cell, QSize(1, 1));
-    if (marks == marks_)
-        return;
-    updateCells(marks.xored(marks_));
+    if (value != markValue_) {
+        markValue_ = value;
+        paleTile_ = QImage();
+        updateCells(marks + marks_);
+    } else if (marks != marks_) {
+        updateCells(marks.xored(marks_));
+    }
     marks_ = marks;
 }
 
-void CanvasView::setSelection(QRect gridCells) { moveOutline(selection_, gridCells); }
+void CanvasView::setSelection(QRect gridCells)
+{
+    moveOutline(selection_, gridCells);
+    if (!selection_.isEmpty() && isVisible())
+        march_.start();
+    else
+        march_.stop();
+}
+
+// The outer pixels of the selected cells, without the lines after the last ones.
+QRect CanvasView::selectionFrame() const
+{
+    const int line = geometry_.lineWidth();
+    return geometry_.cellsArea(selection_).adjusted(0, 0, -line, -line);
+}
+
+void CanvasView::march()
+{
+    marchPhase_ = MarchingOutline::nextPhase(marchPhase_);
+    for (int side = 0; side < 4; ++side) {
+        const QRect pixels = MarchingOutline::edge(selectionFrame(), side).translated(contentOrigin()) & viewport()->rect();
+        if (!pixels.isEmpty())
+            viewport()->update(pixels);
+    }
+}
+
+void CanvasView::showEvent(QShowEvent *event)
+{
+    if (!selection_.isEmpty())
+        march_.start();
+    QAbstractScrollArea::showEvent(event);
+}
+
+void CanvasView::hideEvent(QHideEvent *event)
+{
+    march_.stop();
+    QAbstractScrollArea::hideEvent(event);
+}
 
 void CanvasView::setViewFrame(QRect gridCells) { moveOutline(viewFrame_, gridCells); }
 
-// An outline changes the look of the cells on its border only.
+// An outline changes the look of the cells on its border only (two deep where cells are
+// narrower than the outline).
 void CanvasView::moveOutline(QRect &outline, QRect gridCells)
 {
     const QRect now = gridCells & wholeGrid();
     if (now == outline)
         return;
-    updateCells(borderOf(outline) + borderOf(now));
+    const int depth = geometry_.pitch() < MarchingOutline::Width ? MarchingOutline::Width : 1;
+    updateCells(borderOf(outline, depth) + borderOf(now, depth));
     outline = now;
 }
 
@@ -268,7 +387,9 @@ void CanvasView::paintOverlays(QPainter &painter, QRect exposed)
 {
     const QRect cells = geometry_.cellsUnder(exposed);
     const int pitch = geometry_.pitch();
-    if (!marks_.isEmpty()) {
+    if (!marks_.isEmpty() && markValue_) {
+        paintPreview(painter, cells);
+    } else if (!marks_.isEmpty()) {
         QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
         mark.setAlpha(MarkAlpha);
         for (const QRect &marked : marks_ & cells)
@@ -278,47 +399,54 @@ void CanvasView::paintOverlays(QPainter &painter, QRect exposed)
         painter.fillRect(QRect(0, markedRow_ * pitch + pitch - 2, GridSize * pitch, 2), Qt::red);
     if (!viewFrame_.isEmpty()) {
         const QRect frame = geometry_.cellsArea(viewFrame_);
-        paintOutline(painter, frame, exposed, QColor::fromRgb(FrameColour), QColor::fromRgb(FrameColour));
+        paintFrame(painter, frame, exposed);
         if (pitch >= 4)
-            paintOutline(painter, frame.adjusted(1, 1, -1, -1), exposed, QColor::fromRgb(FrameColour),
-                         QColor::fromRgb(FrameColour));
+            paintFrame(painter, frame.adjusted(1, 1, -1, -1), exposed);
     }
-    // Black dashes on white show on any picture; like the main view's, the outline runs
-    // on the outer pixels of the selected cells, not on the lines after them.
-    if (!selection_.isEmpty()) {
-        const int line = geometry_.lineWidth();
-        paintOutline(painter, geometry_.cellsArea(selection_).adjusted(0, 0, -line, -line), exposed, Qt::black,
-                     Qt::white);
-    }
+    // Like the main view's, the outline runs on the outer pixels of the selected cells,
+    // not on the lines after them.
+    if (!selection_.isEmpty())
+        MarchingOutline::paint(painter, selectionFrame(), exposed, marchPhase_);
 }
 
-// The pixels just inside outer in dashes of DashPixels with gaps of GapPixels, as a
-// dashed pen draws them, placed by their content coordinates so that a dash looks the
-// same whichever part of it a repaint covers.
-void CanvasView::paintOutline(QPainter &painter, QRect outer, QRect exposed, const QColor &dash, const QColor &gap)
+// Each marked cell as the release will write it, paler: what the drag shows is what it
+// makes. The grid lines stay.
+void CanvasView::paintPreview(QPainter &painter, QRect cells)
 {
-    constexpr int Period = DashPixels + GapPixels;
+    const SmileyIndex value = *markValue_;
+    const bool picture = isSmiley(value) && geometry_.showsPictures();
+    QColor flat = Qt::white;
+    if (isSmiley(value) && !picture) {
+        const QRgb mean = tiles_.mean(value);
+        const auto pale = [](int c) { return c + (255 - c) * PalePercent / 100; };
+        flat = QColor(pale(qRed(mean)), pale(qGreen(mean)), pale(qBlue(mean)));
+    }
+    if (picture && paleTile_.isNull()) {
+        paleTile_ = tiles_.tile(value).copy();
+        QPainter(&paleTile_).fillRect(paleTile_.rect(), QColor(255, 255, 255, 255 * PalePercent / 100));
+    }
+    for (const QRect &marked : marks_ & cells)
+        for (int y = marked.top(); y <= marked.bottom(); ++y)
+            for (int x = marked.left(); x <= marked.right(); ++x) {
+                const QRect cell = geometry_.cellRect({x, y});
+                if (picture)
+                    painter.drawImage(cell.topLeft(), paleTile_);
+                else
+                    painter.fillRect(cell, flat);
+            }
+}
+
+// The pixels just inside outer in the frame's red, the part within exposed.
+void CanvasView::paintFrame(QPainter &painter, QRect outer, QRect exposed)
+{
     const QRect edges[] = {
         {outer.left(), outer.top(), outer.width(), 1},
         {outer.left(), outer.bottom(), outer.width(), 1},
         {outer.left(), outer.top(), 1, outer.height()},
         {outer.right(), outer.top(), 1, outer.height()},
     };
-    for (const QRect &edge : edges) {
-        const QRect shown = edge & exposed;
-        if (shown.isEmpty())
-            continue;
-        const bool across = edge.height() == 1;
-        const auto piece = [&](int start, int length) {
-            return (across ? QRect(start, edge.top(), length, 1) : QRect(edge.left(), start, 1, length)) & shown;
-        };
-        const int from = across ? shown.left() : shown.top();
-        const int to = across ? shown.right() : shown.bottom();
-        for (int start = from - from % Period; start <= to; start += Period) {
-            painter.fillRect(piece(start, DashPixels), dash);
-            painter.fillRect(piece(start + DashPixels, GapPixels), gap);
-        }
-    }
+    for (const QRect &edge : edges)
+        painter.fillRect(edge & exposed, QColor::fromRgb(FrameColour));
 }
 
 // --- The pointer ---
@@ -397,6 +525,19 @@ void CanvasView::mouseReleaseEvent(QMouseEvent *event)
         autoScroll_.stop();
     }
     emit mouseReleased(event->button(), clampToGrid(cellAt(pixel)));
+}
+
+void CanvasView::endDrag()
+{
+    if (panning_) {
+        panning_ = false;
+        viewport()->unsetCursor();
+    }
+    if (!dragging())
+        return;
+    dragButton_ = Qt::NoButton;
+    autoScroll_.stop();
+    emit dragEnded();
 }
 
 // Along each axis where the drag's pointer is outside, the view moves toward it; the

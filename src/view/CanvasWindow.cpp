@@ -2,13 +2,16 @@
 #include "view/CanvasWindow.h"
 
 #include "view/CanvasView.h"
+#include "view/StatusFields.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,8 +35,8 @@ CanvasWindow::CanvasWindow(TProjectGrid &grid, TSmileyPalette &palette, QWidget 
     // Wide enough for "300 %" and "99, 99", so the bar does not jump as they change.
     zoom_->setMinimumWidth(zoom_->fontMetrics().horizontalAdvance(QStringLiteral("300 %")) + 8);
     cell_->setMinimumWidth(cell_->fontMetrics().horizontalAdvance(QStringLiteral("99, 99")) + 8);
-    statusBar()->addWidget(zoom_);
-    statusBar()->addWidget(cell_);
+    statusBar()->addPermanentWidget(cell_);
+    statusBar()->addPermanentWidget(zoom_);
     resize(800, 600);
 
     std::vector<QAction *> made;
@@ -65,6 +68,42 @@ const std::vector<CanvasWindow::ZoomCommand> &CanvasWindow::zoomCommands()
         {"actCanvasZoomOut", QStringLiteral("Мельче"), {Qt::CTRL | Qt::Key_Minus}, &CanvasView::zoomOut},
     };
     return commands;
+}
+
+bool CanvasWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+    case QEvent::Close: view_->endDrag(); break;
+    default: break;
+    }
+    return QMainWindow::event(event);
+}
+
+void CanvasWindow::showStatus(StatusFields &fields)
+{
+    // On the left what was said, on one line, and beside it what holds; on the right
+    // before the cell and the zoom the pointer's fields, as in the main window. The bar
+    // keeps the height of two lines, so that no text changes the canvas's size: the
+    // warnings wrap, and no text makes the window wider.
+    int at = 0;
+    for (const auto &[field, name] : {std::pair{StatusFields::Message, "lblCanvasMessage"},
+                                      {StatusFields::Warning, "lblCanvasWarning"},
+                                      {StatusFields::Failure, "lblCanvasFailure"}}) {
+        QLabel *label = fields.label(field, this, QLatin1String(name));
+        const bool message = field == StatusFields::Message;
+        label->setWordWrap(!message);
+        label->setMinimumWidth(1);
+        label->setSizePolicy(message ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
+        statusBar()->insertWidget(at++, label, message ? 0 : 1);
+    }
+    statusBar()->setFixedHeight(2 * statusBar()->fontMetrics().lineSpacing() + 6);
+    for (const auto &[field, name] : {std::pair{StatusFields::Smiley, "lblCanvasSmiley"},
+                                      {StatusFields::Tool, "lblCanvasTool"},
+                                      {StatusFields::Size, "lblCanvasSize"}})
+        statusBar()->insertPermanentWidget(at++, fields.label(field, this, QLatin1String(name)));
 }
 
 void CanvasWindow::showZoom(int percent) { zoom_->setText(QStringLiteral("%1 %").arg(percent)); }

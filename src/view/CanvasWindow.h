@@ -1,6 +1,7 @@
-// The canvas window "Холст": the whole drawing in a CanvasView, its zoom and the cell
-// under the pointer in the status bar, the zoom's actions, and its place and zoom kept
-// in the user's settings.
+// The canvas window "Холст": the whole drawing in a CanvasView; in the status bar the
+// work's fields the main window shows too (the message and the warning, the smiley, the
+// tool, the drag's size or way), the cell under the pointer and the zoom; the zoom's
+// actions; its place and zoom kept in the user's settings.
 #pragma once
 
 #include "model/ProjectGrid.h"
@@ -15,6 +16,7 @@
 class CanvasView;
 class QAction;
 class QLabel;
+class StatusFields;
 
 class CanvasWindow : public QMainWindow {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     static const std::vector<ZoomCommand> &zoomCommands();
 
     CanvasView &view() const { return *view_; }
+    // The status bar shows fields from now on; they must outlive the window.
+    void showStatus(StatusFields &fields);
     // "По размеру окна" (Ctrl+0), "Крупнее" (Ctrl++, Ctrl+=) and "Мельче" (Ctrl+-).
     QAction *fitAction() const { return fit_; }
     QAction *zoomInAction() const { return zoomIn_; }
@@ -50,6 +54,11 @@ public:
     void saveSettings() const;
     // Takes both back; a missing or unknown zoom fits the window.
     void restoreSettings();
+
+protected:
+    // A drag on the canvas ends when the window loses the pointer: a dialog opens over
+    // the program, the window is hidden or closed, or it is no longer the active one.
+    bool event(QEvent *event) override;
 
 private:
     void showZoom(int percent);

@@ -32,7 +32,7 @@ bool GridDrawer::drawChangedCells(const TProjectGrid &grid, ViewOrigin origin)
     for (int r = 0; r < rows; ++r) {
         const SmileyIndex *cells = &grid.cells()[(r + origin.row) * GridSize + origin.column];
         for (int c = 0; c < columns; ++c)
-            if (isSmiley(cells[c]) && shownAt(c, r) != cells[c]) {
+            if (shownAt(c, r) != cells[c] && draws(cells[c])) {
                 drawCell(c, r, cells[c]);
                 drew = true;
             }
@@ -46,7 +46,9 @@ void GridDrawer::drawCell(int c, int r, SmileyIndex slot)
 {
     SmileyIndex &was = shownAt(c, r);
     const QPoint pixel = cellPixel(c, r);
-    if (was == Clear)
+    if (!isSmiley(slot))
+        view_.drawPicture(pixel, looks_->tile(slot), false); // whole and opaque
+    else if (was == Clear)
         view_.drawPicture(pixel, pictures_.picture(slot), false);
     else if (was == Blank)
         view_.drawPicture(pixel, pictures_.overBlank(slot), false);
@@ -61,14 +63,20 @@ bool GridDrawer::drawWhenListChanged(const TProjectGrid &grid, ViewOrigin origin
 {
     const QRect surface(0, 0, ViewPixels, ViewPixels);
     std::vector<Draw> draws;
-    drawEveryCell(grid, origin, [&](QPoint pixel, SmileyIndex v) {
-        if (surface.intersects(QRect(pixel, pictures_.source(v).corner().size())))
-            draws.push_back({pixel, v});
-    });
+    drawEveryCell(
+        grid, origin,
+        [&](QPoint pixel, SmileyIndex v) {
+            const QSize size = isSmiley(v) ? pictures_.source(v).corner().size() : QSize(CellPixels, CellPixels);
+            if (surface.intersects(QRect(pixel, size)))
+                draws.push_back({pixel, v});
+        },
+        [this](SmileyIndex v) { return this->draws(v); });
     if (lastDrawsValid_ && draws == lastDraws_)
         return false;
     for (const Draw &d : draws) {
-        if (pictures_.hasMasked(d.slot))
+        if (!isSmiley(d.slot))
+            view_.drawPicture(d.pixel, looks_->tile(d.slot), false);
+        else if (pictures_.hasMasked(d.slot))
             view_.drawPicture(d.pixel, pictures_.picture(d.slot), true);
         else
             view_.drawKeyed(d.pixel, pictures_.source(d.slot).corner(), pictures_.source(d.slot).keyColour());
@@ -108,6 +116,15 @@ void GridDrawer::pictureChanged(SmileyIndex slot)
 {
     pictures_.stale(slot);
     std::replace(shown_.begin(), shown_.end(), slot, Unknown);
+    lastDrawsValid_ = false;
+    emit needsDrawing();
+}
+
+void GridDrawer::itemsChanged()
+{
+    for (SmileyIndex &shown : shown_)
+        if (isRunValue(shown))
+            shown = Unknown;
     lastDrawsValid_ = false;
     emit needsDrawing();
 }

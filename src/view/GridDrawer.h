@@ -2,6 +2,7 @@
 // cells whose canvas already shows the right picture, and says when a tick has work.
 #pragma once
 
+#include "model/CellLooks.h"
 #include "model/ProjectGrid.h"
 #include "view/ViewCells.h"
 #include "model/SmileyPalette.h"
@@ -39,6 +40,11 @@ public:
     void blank(const std::vector<QPoint> &cells);
     // Slot's picture was replaced: the cells showing it are stale.
     void pictureChanged(SmileyIndex slot);
+    // Items of other sets are drawn with looks' tiles (none: they draw nothing); must
+    // outlive the drawer.
+    void setLooks(const CellLooks *looks) { looks_ = looks; }
+    // The sets changed: every cell showing an item of another set is stale.
+    void itemsChanged();
 
 signals:
     // The canvas may no longer show the drawing: the next draw() has work.
@@ -63,7 +69,14 @@ private:
     SmileyIndex &shownAt(int c, int r) { return shown_[r * ViewCells + c]; }
     void record(QRect cells, SmileyIndex state);
 
+    // Whether value draws: one of the sixteen, or an item (or a missing one) of a set.
+    bool draws(SmileyIndex value) const
+    {
+        return isSmiley(value) || (looks_ && isRunValue(value) && looks_->kind(value) != CellLooks::Kind::Nothing);
+    }
+
     CellGrid &view_;
+    const CellLooks *looks_ = nullptr;
     MaskedPictures pictures_;
     // Per view cell, the slot whose picture was drawn there last since its canvas was
     // last painted over.

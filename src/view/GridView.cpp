@@ -28,6 +28,21 @@ GridView::~GridView()
 {
     grid_.removeListener(this);
     palette_.removeListener(this);
+    if (library_)
+        library_->removeListener(this);
+}
+
+void GridView::showItems(SetLibrary &library, const CellLooks &looks)
+{
+    library_ = &library;
+    library.addListener(this);
+    drawer_->setLooks(&looks);
+    drawer_->itemsChanged();
+}
+
+void GridView::setsChanged()
+{
+    drawer_->itemsChanged();
 }
 
 ViewOrigin GridView::origin() const

@@ -5,6 +5,7 @@
 // tick, and nothing wakes while nothing changes.
 #pragma once
 
+#include "model/CellLooks.h"
 #include "model/ModelListener.h"
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
@@ -50,6 +51,10 @@ public:
     // Marks the line under a grid row (-1: none).
     void markRow(int row);
 
+    // Cells holding items of library's sets are drawn with looks from now on; both must
+    // outlive the view.
+    void showItems(SetLibrary &library, const CellLooks &looks);
+
     // The tick: draws what changed; false when there was nothing to draw, and then the
     // timer stops until the next change.
     bool DrawGrid();
@@ -63,6 +68,8 @@ private:
     void cellsChanged(const CellsChange &change) override;
     void cellsReplaced() override;
     void pictureChanged(int i) override;
+    void setsChanged() override;
+    void picturesArrived() override { setsChanged(); }
     void scheduleTick();
 
     CellGrid &cells_;
@@ -72,5 +79,6 @@ private:
     TProjectGrid &grid_;
     TSmileyPalette &palette_;
     GridDrawer *drawer_; // a child of the control
+    SetLibrary *library_ = nullptr;
     int markedRow_ = -1;
 };

@@ -60,6 +60,8 @@ OverviewWidget::OverviewWidget(TProjectGrid &grid, TSmileyPalette &palette, QWid
 
 OverviewWidget::~OverviewWidget()
 {
+    if (library_)
+        library_->removeListener(this);
     palette_.removeListener(this);
     grid_.removeListener(this);
 }
@@ -90,9 +92,17 @@ void OverviewWidget::recolour(QRect cells)
         auto *line = reinterpret_cast<QRgb *>(cells_.scanLine(y));
         for (int x = cells.left(); x <= cells.right(); ++x) {
             const SmileyIndex v = grid_.Cell(x, y);
-            line[x] = isSmiley(v) ? colours_[v] : White;
+            line[x] = isSmiley(v) ? colours_[v] : looks_ && isRunValue(v) ? looks_->mean(v) : White;
         }
     }
+}
+
+void OverviewWidget::showItems(SetLibrary &library, const CellLooks &looks)
+{
+    library_ = &library;
+    looks_ = &looks;
+    library.addListener(this);
+    cellsReplaced();
 }
 
 void OverviewWidget::cellsChanged(const CellsChange &change)

@@ -2,6 +2,7 @@
 // with the view's rectangle on it. Repaints only what the drawing reports changed.
 #pragma once
 
+#include "model/CellLooks.h"
 #include "model/ModelListener.h"
 #include "model/ProjectGrid.h"
 #include "model/SmileyPalette.h"
@@ -31,6 +32,10 @@ public:
 
     QSize sizeHint() const override { return {Side, Side}; }
 
+    // Cells holding items of library's sets take looks' colours from now on; both must
+    // outlive the widget.
+    void showItems(SetLibrary &library, const CellLooks &looks);
+
     // The view's top-left grid cell: where its 25 x 25 rectangle is drawn.
     void setViewOrigin(ViewOrigin origin);
     ViewOrigin viewOrigin() const { return origin_; }
@@ -51,6 +56,8 @@ private:
     void cellsChanged(const CellsChange &change) override;
     void cellsReplaced() override;
     void pictureChanged(int i) override;
+    void setsChanged() override { cellsReplaced(); }
+    void picturesArrived() override { cellsReplaced(); }
 
     // Recolours the cells of rect (grid cells within the grid) from the drawing.
     void recolour(QRect cells);
@@ -60,6 +67,8 @@ private:
     TProjectGrid &grid_;
     TSmileyPalette &palette_;
     std::array<QRgb, SmileyCount> colours_{};
+    SetLibrary *library_ = nullptr;
+    const CellLooks *looks_ = nullptr;
     QImage cells_; // one pixel per grid cell
     ViewOrigin origin_;
     ViewOrigin lastRequest_{-1, -1};

@@ -53,7 +53,8 @@ QImage slotPicture(const SmileyPicture &picture, const QColor &background)
 } // namespace
 
 PostView::PostView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent)
-    : QScrollArea(parent), grid_(grid), palette_(palette), canvas_(new PostCanvas(*this))
+    : QScrollArea(parent), grid_(grid), palette_(palette), codes_(std::make_unique<PostCodes>(palette)),
+      canvas_(new PostCanvas(*this))
 {
     setObjectName(QStringLiteral("postView"));
     setWidget(canvas_);
@@ -67,8 +68,38 @@ PostView::PostView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent)
 
 PostView::~PostView()
 {
+    if (library_)
+        library_->removeListener(this);
     palette_.removeListener(this);
     grid_.removeListener(this);
+}
+
+void PostView::showItems(SetLibrary &library, const CellLooks &looks)
+{
+    library_ = &library;
+    looks_ = &looks;
+    library.addListener(this);
+    setsChanged();
+}
+
+void PostView::setsChanged()
+{
+    if (!library_)
+        return;
+    codes_ = std::make_unique<PostCodes>(palette_, *library_);
+    fillItem_ = EmptyCell;
+    if (const auto set = library_->current(); set && set->fill.kind == SetFill::Item)
+        fillItem_ = CellItems::valueOf({set->id, set->fill.value});
+    changed();
+}
+
+const QImage *PostView::pictureOf(SmileyIndex value) const
+{
+    if (isSmiley(value))
+        return &pictures_[size_t(value)];
+    if (value == EmptyCell)
+        return fillItem_ != EmptyCell ? pictureOf(fillItem_) : nullptr;
+    return looks_ && isRunValue(value) ? &looks_->tile(value) : nullptr;
 }
 
 void PostView::setLimit(qint64 limit)
@@ -120,10 +151,11 @@ void PostView::follow()
 
 void PostView::layOut()
 {
-    lines_ = postLines(grid_, palette_);
+    codes_->refresh();
+    lines_ = postLines(grid_, *codes_);
     std::vector<PartStart> starts;
     if (limit_ > 0)
-        starts = smileSourcePartStarts(grid_, palette_, limit_);
+        starts = smileSourcePartStarts(grid_, *codes_, limit_);
     rows_.clear();
     marks_.clear();
     int top = 0;
@@ -165,9 +197,9 @@ void PostView::paintPost(QPainter &painter, const QRect &area) const
         const std::vector<int> &line = lines_[size_t(row->line)];
         const int end = std::min(row->to, row->from + rightSlot + 1);
         for (int i = row->from + leftSlot; i < end; ++i) {
-            const QImage &picture = pictures_[size_t(line[size_t(i)])];
-            if (!picture.isNull())
-                painter.drawImage(QPoint((i - row->from) * SlotSide, row->top), picture);
+            const QImage *picture = pictureOf(line[size_t(i)]);
+            if (picture && !picture->isNull())
+                painter.drawImage(QPoint((i - row->from) * SlotSide, row->top), *picture);
         }
     }
     painter.setPen(QColor(Qt::red));

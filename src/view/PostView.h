@@ -4,13 +4,16 @@
 #pragma once
 
 #include "model/ModelListener.h"
+#include "model/CellLooks.h"
 #include "model/ProjectGrid.h"
+#include "text/PostCodes.h"
 #include "model/SmileyPalette.h"
 
 #include <QImage>
 #include <QScrollArea>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class PostView : public QScrollArea, private ModelListener {
@@ -42,6 +45,10 @@ public:
     PostView(TProjectGrid &grid, TSmileyPalette &palette, QWidget *parent = nullptr);
     ~PostView() override;
 
+    // Items of library's sets and the current set's fill count from now on, drawn with
+    // looks; both must outlive the view.
+    void showItems(SetLibrary &library, const CellLooks &looks);
+
     // The text's limit (0 for none): parts are marked only under one.
     void setLimit(qint64 limit);
     qint64 limit() const { return limit_; }
@@ -71,12 +78,21 @@ private:
     void cellsReplaced() override { changed(); }
     void codeChanged(int) override { changed(); }
     void pictureChanged(int i) override;
+    void setsChanged() override;
+    void currentSetChanged() override { setsChanged(); }
+    void picturesArrived() override { changed(); }
     void changed();
+    // The picture of a value in the post: a smiley's, an item's, or the fill's.
+    const QImage *pictureOf(SmileyIndex value) const;
     void layOut();
     void preparePicture(int i);
 
     TProjectGrid &grid_;
     TSmileyPalette &palette_;
+    std::unique_ptr<PostCodes> codes_;
+    SetLibrary *library_ = nullptr;
+    const CellLooks *looks_ = nullptr;
+    SmileyIndex fillItem_ = EmptyCell; // the fill's item, or EmptyCell for a typed fill
     qint64 limit_ = 0;
     bool pending_ = false;
     std::array<QImage, SmileyCount> pictures_; // clipped to a slot, over the background

@@ -44,6 +44,8 @@ void SideWindows::show(Entry &entry, bool shown)
         const QByteArray place = QSettings().value(entry.key + QStringLiteral("/geometry")).toByteArray();
         if (place.isEmpty() || !entry.window->restoreGeometry(place))
             placeBeside(*entry.window);
+        else
+            keepOnScreen(*entry.window);
     }
     if (entry.window && !shown)
         keep(entry);
@@ -66,19 +68,65 @@ QRect SideWindows::placedWithin(QRect wanted, QRect room, QSize smallest)
     return {QPoint(x, y), size};
 }
 
+namespace {
+
+// The frame the desktop puts around a window, unknown before it is shown: a title bar and
+// thin borders.
+const QMargins Frame(4, 32, 4, 4);
+
+// The screen's free area around at, or the window's own screen's when at is on none.
+QRect roomAt(QPoint at, const QWidget &window)
+{
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    return (screen ? screen : window.screen())->availableGeometry();
+}
+
+// The window, frame included, at placed (a top-level window's position is its frame's).
+void setFramed(QWidget &window, QRect placed)
+{
+    window.resize(placed.size().shrunkBy(Frame));
+    window.move(placed.topLeft());
+}
+
+} // namespace
+
+QRect SideWindows::placedAmong(QRect wanted, const std::vector<QRect> &taken, QRect room, QSize smallest)
+{
+    std::vector<QPoint> candidates{wanted.topLeft()};
+    for (const QRect &other : taken) {
+        candidates.push_back(other.topRight() + QPoint(Gap + 1, 0));
+        candidates.push_back(other.bottomLeft() + QPoint(0, Gap + 1));
+    }
+    const auto free = [&](QRect placed) {
+        return std::none_of(taken.begin(), taken.end(), [&](QRect other) { return other.intersects(placed); });
+    };
+    for (const QPoint at : candidates) {
+        const QRect placed = placedWithin(QRect(at, wanted.size()), room, smallest);
+        if (free(placed))
+            return placed;
+    }
+    return placedWithin(wanted, room, smallest);
+}
+
 void SideWindows::placeBeside(QWidget &window) const
 {
+    std::vector<QRect> taken;
+    for (const Entry &entry : entries_)
+        if (entry.window && entry.window != &window && entry.window->isVisible())
+            taken.push_back(entry.window->frameGeometry());
     const QPoint at = where_();
-    const QScreen *screen = QGuiApplication::screenAt(at);
-    if (!screen)
-        screen = window.screen();
-    // The frame the desktop puts around the window, unknown before it is shown: a title
-    // bar and thin borders.
-    const QMargins frame(4, 32, 4, 4);
-    const QSize framed = window.size().grownBy(frame);
-    const QRect placed = placedWithin(QRect(at, framed), screen->availableGeometry(), SmallestFirstSize);
-    window.resize(placed.size().shrunkBy(frame));
-    window.move(placed.topLeft()); // a top-level window's position is its frame's
+    setFramed(window, placedAmong(QRect(at, window.size().grownBy(Frame)), taken, roomAt(at, window), SmallestFirstSize));
+}
+
+void SideWindows::keepOnScreen(QWidget &window) const
+{
+    const QRect remembered(window.pos(), window.size().grownBy(Frame));
+    const QScreen *screen = QGuiApplication::screenAt(remembered.center());
+    const QRect room = screen ? screen->availableGeometry() : roomAt(where_(), window);
+    const QRect placed = placedWithin(remembered, room, SmallestFirstSize);
+    // A place that passes stays exactly as it was kept.
+    if (placed != remembered)
+        setFramed(window, placed);
 }
 
 void SideWindows::keep(const Entry &entry) const

@@ -1,7 +1,8 @@
 // The windows beside the main one that show the drawing another way (the overview, the
 // post, the canvas): each is made on first use by a checkable menu item, its own close
 // box unticks the item, and whether it is open and where it stands are kept in the
-// settings under its key, so the next start shows it again where it was.
+// settings under its key, so the next start shows it again where it was, within the
+// screen and no larger than it, whatever the settings say.
 #pragma once
 
 #include <QObject>
@@ -46,6 +47,13 @@ public:
     static QRect placedWithin(QRect wanted, QRect room, QSize smallest);
     // The least size, with its frame, a window takes to start beside the main window.
     static constexpr QSize SmallestFirstSize{400, 400};
+    // The pixels between windows placed side by side.
+    static constexpr int Gap = 8;
+    // Where a window shown the first time starts: placedWithin at wanted (beside the main
+    // window) when that covers none of the side windows taken; else the same beside the
+    // first of them it can lie right of or below without covering any; when nothing
+    // fits, at wanted after all.
+    static QRect placedAmong(QRect wanted, const std::vector<QRect> &taken, QRect room, QSize smallest);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,8 +68,12 @@ private:
     };
     void show(Entry &entry, bool shown);
     void keep(const Entry &entry) const;
-    // Places a window shown the first time beside the main window, within its screen.
+    // Places a window shown the first time beside the main window, within its screen,
+    // where it covers no other side window when the screen has room for that.
     void placeBeside(QWidget &window) const;
+    // A remembered place and size pass the same rules: within the screen (the one that
+    // holds the remembered place's middle, else the main window's), no larger than it.
+    void keepOnScreen(QWidget &window) const;
 
     std::function<QPoint()> where_;
     std::vector<Entry> entries_;

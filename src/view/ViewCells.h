@@ -34,11 +34,12 @@ inline QRect wholeView() { return {0, 0, ViewCells, ViewCells}; }
 // The plain form of DrawGrid: every smiley cell of the whole grid, column by column
 // and within a column row by row, is handed to draw(pixel, slot) with its picture's
 // top-left pixel on the control's surface; most of them lie outside it and are clipped.
-template <class Draw>
-void drawEveryCell(const TProjectGrid &grid, ViewOrigin origin, Draw &&draw)
+// Cells holding items of other sets go too when draws(value) says they draw.
+template <class Draw, class Draws = bool (*)(SmileyIndex)>
+void drawEveryCell(const TProjectGrid &grid, ViewOrigin origin, Draw &&draw, Draws &&draws = isSmiley)
 {
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (const SmileyIndex v = grid.Cell(x, y); isSmiley(v))
+            if (const SmileyIndex v = grid.Cell(x, y); isSmiley(v) || (isRunValue(v) && draws(v)))
                 draw(cellPixel(x - origin.column, y - origin.row), v);
 }

@@ -20,9 +20,13 @@ struct PromptScript {
     int unsavedQuestions = 0;                     // how often it was asked
     std::deque<RecoveryAnswer> recoveryAnswers;   // answers to the recovery offer, in order (Later when none)
     QStringList recoveryQuestions;                // the time each offer named
+    QStringList recoveryDrawings;                 // the drawing each offer named
     std::deque<std::optional<int>> scales;        // answers to the picture scale (1 when none)
     std::deque<ConfigBusyAnswer> configBusyAnswers; // answers when the conf folder is busy (Skip when none)
     QStringList configBusyFolders;                // the folder each such question named
+    QStringList notices;                          // every notice shown, in order
+    std::deque<bool> confirmAnswers;              // answers to confirmations, in order (false when none)
+    QStringList confirmQuestions;                 // every confirmation asked
 };
 
 class FakePrompts : public Prompts {
@@ -49,9 +53,10 @@ public:
         ++script_->unsavedQuestions;
         return next(script_->unsavedAnswers, UnsavedAnswer::Cancel);
     }
-    RecoveryAnswer askRecover(QWidget *, const QString &when) override
+    RecoveryAnswer askRecover(QWidget *, const QString &drawing, const QString &when) override
     {
         script_->recoveryQuestions << when;
+        script_->recoveryDrawings << drawing;
         return next(script_->recoveryAnswers, RecoveryAnswer::Later);
     }
     // Without a scripted answer the codes are not saved, so a stray question cannot loop.
@@ -61,6 +66,12 @@ public:
         return next(script_->configBusyAnswers, ConfigBusyAnswer::Skip);
     }
     std::optional<int> pictureScale(QWidget *) override { return next(script_->scales, std::optional<int>(1)); }
+    void showNotice(QWidget *, const QString &text) override { script_->notices << text; }
+    bool confirm(QWidget *, const QString &question, const QString &) override
+    {
+        script_->confirmQuestions << question;
+        return next(script_->confirmAnswers, false);
+    }
 
 private:
     std::optional<QString> nextFileName(const FileDialogOptions &options, const QString &lastName)
