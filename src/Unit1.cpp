@@ -8,6 +8,7 @@
 #include "text/AnsiText.h"
 #include "text/ClassicSet.h"
 #include "ui/CodesDialog.h"
+#include "ui/SetCodesDialog.h"
 #include "view/GridView.h"
 #include "view/PaletteView.h"
 #include "view/PictureLoader.h"
@@ -315,8 +316,17 @@ void TfrmMain::SelectSmiley(SmileyIndex i)
 void TfrmMain::codesClick()
 {
     guard([&] {
-        CodesDialog dialog(Palette, this);
-        dialog.exec();
+        const std::shared_ptr<const SmileySet> set = sets_.current();
+        if (!set || set->id == ClassicSetId) {
+            CodesDialog dialog(Palette, this);
+            dialog.exec();
+            return;
+        }
+        // The emoji are their own codes; an imported set's codes are its own to edit.
+        SetCodesDialog dialog(set, set->id != EmojiSetId, this);
+        if (dialog.exec() == QDialog::Accepted)
+            if (std::shared_ptr<SmileySet> changed = dialog.codes()->changed())
+                storeSet(changed);
     });
 }
 

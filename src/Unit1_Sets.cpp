@@ -4,6 +4,7 @@
 #include "Unit1_Guard.h"
 
 #include "emoji/EmojiSet.h"
+#include "model/SetCode.h"
 #include "import/ImportCandidates.h"
 #include "import/PackImport.h"
 #include "storage/FileError.h"
@@ -356,9 +357,7 @@ void TfrmMain::editItemCode(int slot)
     }
     const SetItem &item = found->item();
     const std::optional<QString> answer = prompts_->smileyCode(this, item.codes.isEmpty() ? QString() : item.codes.front());
-    // A code lies within a line of the post: no line breaks or tabs, nothing empty.
-    if (!answer || answer->isEmpty() || answer->size() > MaxCodeLength || answer->contains(u'\t')
-        || answer->contains(u'\r') || answer->contains(u'\n'))
+    if (!answer || !validSetCode(*answer))
         return;
     QStringList codes = item.codes;
     codes.removeAll(*answer);

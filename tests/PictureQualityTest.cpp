@@ -5,7 +5,9 @@
 // distance, for made pictures and, in a test run by hand, for photographs named in
 // PELMORA_QUALITY_PHOTOS (paths separated by ':'): the default before "Подбор: авто",
 // the automatic choice and each fixed mode, with a sheet of each picture (picture,
-// before, now) written into PELMORA_QUALITY_OUT when set.
+// before, now) written into PELMORA_QUALITY_OUT when set; and, by hand too, the same
+// photographs from the sixteen against from the shown emoji, both chosen automatically.
+#include "emoji/EmojiSet.h"
 #include "import/AutoChoice.h"
 #include "import/PictureCells.h"
 
@@ -501,6 +503,66 @@ TEST(PictureQuality, DISABLED_Photographs)
             if (!out.isEmpty()) {
                 QDir().mkpath(out);
                 sheet(original.scaled(), before, now).save(QDir(out).filePath(QStringLiteral("%1-%2.png").arg(name).arg(longSide)));
+            }
+        }
+        std::printf("%-14s", "mean");
+        for (const Measured &sum : sums)
+            std::printf(" %.3f %5.1f ", sum.ssim, 100 * sum.distance);
+        std::printf("\n");
+    }
+}
+
+// Run by hand as the test above, with --gtest_filter='*WithEmoji*' (50 cells unless
+// PELMORA_QUALITY_SIZES says otherwise): each picture's row, both blurred by a cell, the
+// SSIM of lightness and 100 x the mean OKLab distance of "Подбор: авто" from the sixteen
+// and from the emoji not hidden, and what each chose; then the means. Sheets: picture,
+// the sixteen, the emoji. Needs the emoji list and font installed.
+TEST(PictureQuality, DISABLED_PhotographsWithEmoji)
+{
+    const QStringList photos = qEnvironmentVariable("PELMORA_QUALITY_PHOTOS").split(u':', Qt::SkipEmptyParts);
+    if (photos.isEmpty())
+        GTEST_SKIP() << "no PELMORA_QUALITY_PHOTOS";
+    const QString out = qEnvironmentVariable("PELMORA_QUALITY_OUT");
+    QStringList sizes = qEnvironmentVariable("PELMORA_QUALITY_SIZES").split(u':', Qt::SkipEmptyParts);
+    if (sizes.isEmpty())
+        sizes = QStringList{QStringLiteral("50")};
+    const SmileyLooks sixteen(paletteCandidates(TSmileyPalette()));
+    const SmileySet emojiItems = loadEmojiSet();
+    const SmileyLooks emoji(setCandidates(emojiItems));
+    std::printf("\n%d emoji offered\n", emoji.count());
+    for (const QString &size : sizes) {
+        const int longSide = size.toInt();
+        std::printf("\n%d cells on the long side: SSIM_b 100*dE\n%-14s %-12s %-12s\n", longSide, "", "sixteen", "emoji");
+        Measured sums[2];
+        for (const QString &path : photos) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            const QImage photo = reducedForImport(reader.read());
+            ASSERT_FALSE(photo.isNull()) << qPrintable(path);
+            const QString name = QFileInfo(path).completeBaseName();
+            ImportSettings base;
+            base.cells = onTheLongSide(photo.size(), longSide);
+            base.background = EmptyCell;
+            const PreparedPicture original(photo, base.cells, Matching::ByPicture, sixteen);
+            const ImportSource source(photo);
+            const std::optional<AutoChoice> fromSixteen = chooseSettings(source, sixteen, base);
+            const std::optional<AutoChoice> fromEmoji = chooseSettings(source, emoji, base);
+            ASSERT_TRUE(fromSixteen && fromEmoji);
+            QImage drawnSixteen, drawnEmoji;
+            const Measured row[2] = {measured(original.scaled(), fromSixteen->preview.cells, sixteen, &drawnSixteen),
+                                     measured(original.scaled(), fromEmoji->preview.cells, emoji, &drawnEmoji)};
+            std::printf("%-14s", qPrintable(name.left(14)));
+            for (int i = 0; i < 2; ++i) {
+                std::printf(" %.3f %5.1f ", row[i].ssim, 100 * row[i].distance);
+                sums[i].ssim += row[i].ssim / double(photos.size());
+                sums[i].distance += row[i].distance / double(photos.size());
+            }
+            std::printf(" %s | %s\n", qPrintable(choiceText(fromSixteen->settings)),
+                        qPrintable(choiceText(fromEmoji->settings)));
+            if (!out.isEmpty()) {
+                QDir().mkpath(out);
+                sheet(original.scaled(), drawnSixteen, drawnEmoji)
+                    .save(QDir(out).filePath(QStringLiteral("%1-%2-emoji.png").arg(name).arg(longSide)));
             }
         }
         std::printf("%-14s", "mean");

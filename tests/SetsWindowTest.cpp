@@ -1,15 +1,20 @@
 // Smiley sets in the window: a pack's items picked from the palette, drawn, exported and
 // saved beside the sixteen; a drawing opened where its pack is missing; a pack imported
-// through the menu; the set window's search and click; the fill in the post.
+// through the menu; the set window's search and click; the fill in the post; a pack's
+// codes edited in "Коды смайликов…".
 #include "support/Files.h"
 #include "support/SampleSets.h"
 #include "support/WindowHarness.h"
 #include "storage/ProjectFile.h"
+#include "ui/SetCodesDialog.h"
 #include "view/SetWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -147,4 +152,70 @@ TEST_F(SetsWindow, ASetsFillWritesTheEmptyCellsAndTheTextDoesNotStopAtThem)
     h.window.cmdBufferClick();
     EXPECT_EQ(h.window.postText(), QStringLiteral("..:a:\r\n.\r\n.:b:\r\n"));
     EXPECT_EQ(h.ui().lblWarning->text(), QString()) << "nothing is lost";
+}
+
+TEST_F(SetsWindow, APacksCodesAreEditedInTheCodesTableAndTheExportWritesTheNewOne)
+{
+    // Driven once the table is up: what it shows, what it refuses, what it marks.
+    bool driven = false;
+    QTimer start;
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<SetCodesDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        start.stop();
+        driven = true;
+        SetCodesModel &codes = *dialog->codes();
+        const QModelIndex first = codes.index(0, SetCodesModel::CodeColumn);
+        EXPECT_EQ(codes.rowCount(), 2);
+        EXPECT_EQ(codes.data(first, Qt::DisplayRole).toString(), QStringLiteral(":a:"));
+        EXPECT_TRUE(codes.flags(first) & Qt::ItemIsEditable);
+        for (const QString &refused : {QString(), QStringLiteral("a\tb"), QStringLiteral("a\nb"), QString(256, u'x')})
+            EXPECT_FALSE(codes.setData(first, refused, Qt::EditRole)) << refused.size();
+        EXPECT_TRUE(codes.setData(first, QStringLiteral(":b:"), Qt::EditRole));
+        EXPECT_TRUE(codes.shared(0) && codes.shared(1)) << "two items now share :b:";
+        EXPECT_FALSE(dialog->duplicatesText().isEmpty());
+        EXPECT_TRUE(codes.setData(first, QStringLiteral("😀 :a:"), Qt::EditRole));
+        EXPECT_FALSE(codes.shared(0));
+        dialog->accept();
+    });
+    start.start(10);
+    h.menuItem(QStringLiteral("Коды смайликов…"))->trigger();
+    ASSERT_TRUE(driven);
+    h.stamp(0, {0, 0});
+    h.window.cmdBufferClick();
+    EXPECT_EQ(h.window.postText(), QStringLiteral("😀 :a:\r\n"));
+    const std::shared_ptr<const SmileySet> pack = h.window.sets().set(QStringLiteral("pack"));
+    EXPECT_EQ(pack->item(0).codes, QStringList({QStringLiteral("😀 :a:"), QStringLiteral(":a:")}))
+        << "the old code still pastes";
+}
+
+namespace {
+
+// Pictures never at hand at once: each is drawn when asked, as the emoji's on a cold cache.
+class LatePictures : public ItemPictures {
+public:
+    explicit LatePictures(std::shared_ptr<const ItemPictures> drawn) : drawn_(std::move(drawn)) {}
+    QImage picture(int index) const override { return drawn_->picture(index); }
+    QImage readyPicture(int) const override { return {}; }
+
+private:
+    std::shared_ptr<const ItemPictures> drawn_;
+};
+
+} // namespace
+
+TEST(SetCodes, TheEmojiCodesAreShownNotEditedAndPicturesArriveFromTheWorker)
+{
+    auto set = sampleSet("emoji", "Эмодзи", {{"😀", {"😀"}, Qt::yellow}, {"❤️", {"❤️", "❤"}, Qt::red}});
+    set->pictures = std::make_shared<LatePictures>(set->pictures);
+    SetCodesDialog dialog(set, false);
+    SetCodesModel &codes = *dialog.codes();
+    EXPECT_FALSE(codes.flags(codes.index(1, SetCodesModel::CodeColumn)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(codes.setData(codes.index(1, SetCodesModel::CodeColumn), QStringLiteral("x"), Qt::EditRole));
+    EXPECT_EQ(codes.data(codes.index(1, SetCodesModel::OtherCodesColumn), Qt::DisplayRole).toString(), QStringLiteral("❤"));
+    EXPECT_EQ(codes.changed(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !codes.data(codes.index(1, SetCodesModel::PictureColumn), Qt::DecorationRole).isNull();
+    }));
 }

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QtEndian>
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,20 +70,14 @@ private:
 
 std::uint32_t crc32Of(QByteArrayView bytes)
 {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xffffffffu;
-    for (const char b : bytes)
-        crc = table[(crc ^ std::uint8_t(b)) & 0xff] ^ (crc >> 8);
-    return crc ^ 0xffffffffu;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes at most 4 GiB a call; a chunk is far smaller, but stay within its type.
+    for (qsizetype at = 0; at < bytes.size();) {
+        const uInt part = uInt(std::min<qsizetype>(bytes.size() - at, 1 << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(bytes.data() + at), part);
+        at += part;
+    }
+    return std::uint32_t(crc);
 }
 
 ValuesOut valuesForFile(const std::int32_t *cells, size_t count, const std::function<QString(const QString &)> &setName)
