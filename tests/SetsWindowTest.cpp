@@ -5,7 +5,9 @@
 #include "support/Files.h"
 #include "support/SampleSets.h"
 #include "support/WindowHarness.h"
+#include "support/WindowInFolder.h"
 #include "storage/ProjectFile.h"
+#include "storage/SetFolder.h"
 #include "ui/SetCodesDialog.h"
 #include "view/SetWindow.h"
 
@@ -22,14 +24,13 @@
 
 namespace {
 
-class SetsWindow : public ::testing::Test {
+class SetsWindow : public WindowInFolder {
 protected:
     SetsWindow()
     {
         h.window.sets().put(sampleSet("pack", "pack", {{"a", {":a:"}, Qt::red}, {"b", {":b:"}, Qt::blue}}));
         h.window.setClick("pack");
     }
-    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
     // The view cell's canvas as the drawing shows it after a tick.
     QImage shown(int c, int r)
     {
@@ -42,9 +43,6 @@ protected:
         tile.fill(colour);
         return tile;
     }
-
-    QTemporaryDir dir;
-    WindowHarness h;
 };
 
 } // namespace
@@ -64,7 +62,7 @@ TEST_F(SetsWindow, APacksItemsArePickedDrawnWrittenAndSavedBesideTheSixteen)
     h.window.cmdBufferClick();
     EXPECT_EQ(h.window.postText(), QStringLiteral(":a::b:") + QString::fromLatin1(h.palette().Code(2)) + "\r\n");
 
-    const QString file = path("mixed.pmp");
+    const QString file = path(QStringLiteral("mixed.pmp"));
     h.script->fileNames.push_back(file);
     h.window.quickSaveClick();
     const QByteArray bytes = readFile(file);
@@ -86,7 +84,7 @@ TEST_F(SetsWindow, ADrawingWhosePackIsMissingOpensHatchedAndIsSavedBackAsItWas)
     h.stamp(0, {0, 0});
     h.stamp(0, {3, 0});
     h.stamp(1, {4, 0});
-    const QString file = path("pack.pmp");
+    const QString file = path(QStringLiteral("pack.pmp"));
     h.script->fileNames.push_back(file);
     h.window.quickSaveClick();
     const QByteArray saved = readFile(file);
@@ -98,9 +96,10 @@ TEST_F(SetsWindow, ADrawingWhosePackIsMissingOpensHatchedAndIsSavedBackAsItWas)
     EXPECT_TRUE(h.script->notices[0].startsWith(QStringLiteral("В наборе «pack» нет 2 смайликов"))) << qPrintable(h.script->notices[0]);
     EXPECT_EQ(shown(0, 0), CellLooks::missingTile().convertToFormat(QImage::Format_RGB32));
     h.window.cmdBufferClick();
-    EXPECT_EQ(h.window.postText(), QString()) << "row 1 writes nothing: its cells' items are not here";
+    EXPECT_EQ(h.window.postText(), QStringLiteral("\r\n"))
+        << "row 1 writes nothing but its line break: its cells' items are not here, and they are no empty cells";
 
-    const QString again = path("again.pmp");
+    const QString again = path(QStringLiteral("again.pmp"));
     h.script->fileNames.push_back(again);
     h.window.saveAsClick();
     EXPECT_EQ(readFile(again), saved) << "the missing items are kept, byte for byte";
@@ -108,7 +107,7 @@ TEST_F(SetsWindow, ADrawingWhosePackIsMissingOpensHatchedAndIsSavedBackAsItWas)
 
 TEST_F(SetsWindow, APackImportedFromTheMenuBecomesTheCurrentSet)
 {
-    const QString root = dir.filePath("source");
+    const QString root = path(QStringLiteral("source"));
     ASSERT_TRUE(QDir().mkpath(root));
     for (const char *name : {"forum.pak", "smile.gif", "wink.png", "big.png", "sad.bmp", "cool.jpg", "tongue.webp", "my smile.png"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(PELMORA_TESTDATA "/packs/forum/") + name, root + "/" + name)) << name;
@@ -156,6 +155,8 @@ TEST_F(SetsWindow, ASetsFillWritesTheEmptyCellsAndTheTextDoesNotStopAtThem)
 
 TEST_F(SetsWindow, APacksCodesAreEditedInTheCodesTableAndTheExportWritesTheNewOne)
 {
+    ASSERT_EQ(SetFolder::install(SetFolder::standard(), *h.window.sets().set(QStringLiteral("pack"))), QStringLiteral("pack"))
+        << "in its folder, as an imported set is";
     // Driven once the table is up: what it shows, what it refuses, what it marks.
     bool driven = false;
     QTimer start;
@@ -182,12 +183,15 @@ TEST_F(SetsWindow, APacksCodesAreEditedInTheCodesTableAndTheExportWritesTheNewOn
     start.start(10);
     h.menuItem(QStringLiteral("Коды смайликов…"))->trigger();
     ASSERT_TRUE(driven);
+    EXPECT_TRUE(h.script->errors.isEmpty()) << h.script->errors.join('\n').toStdString();
     h.stamp(0, {0, 0});
     h.window.cmdBufferClick();
     EXPECT_EQ(h.window.postText(), QStringLiteral("😀 :a:\r\n"));
     const std::shared_ptr<const SmileySet> pack = h.window.sets().set(QStringLiteral("pack"));
     EXPECT_EQ(pack->item(0).codes, QStringList({QStringLiteral("😀 :a:"), QStringLiteral(":a:")}))
         << "the old code still pastes";
+    EXPECT_EQ(SetFolder::load(SetFolder::standard(), QStringLiteral("pack")).item(0).codes, pack->item(0).codes)
+        << "kept for the next run";
 }
 
 namespace {

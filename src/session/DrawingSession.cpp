@@ -83,7 +83,7 @@ bool DrawingSession::saveAs()
 
 void DrawingSession::saveTo(const QString &name)
 {
-    ProjectFile::saveProject(name, editor_.grid(), [this](const QString &id) { return setNames_.value(id); });
+    ProjectFile::saveProject(name, editor_.grid(), [names = setNames()](const QString &id) { return names.value(id); });
     setCurrentFile(name);
     editor_.setClean();
     emit message(QStringLiteral("Сохранено: ") + QFileInfo(name).fileName());
@@ -114,9 +114,20 @@ void DrawingSession::loadFrom(const QString &name)
     chose(FileDialog::ProjectLoad, name);
     const ProjectFile::ProjectRead read = ProjectFile::loadProjectFile(name);
     editor_.load(read.cells);
+    for (const ItemTableEntry &entry : read.table)
+        if (entry.item && !entry.setName.isEmpty())
+            namesRead_.insert(entry.item->set, entry.setName);
+    recovery_.setSetNames(setNames());
     setCurrentFile(name);
     emit fileChanged();
     emit itemsRead(read.table, read.tableDamaged);
+}
+
+QHash<QString, QString> DrawingSession::setNames() const
+{
+    QHash<QString, QString> names = namesRead_;
+    names.insert(setNames_);
+    return names;
 }
 
 bool DrawingSession::mayDiscard()

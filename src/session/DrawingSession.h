@@ -76,7 +76,7 @@ public:
     void setSetNames(const QHash<QString, QString> &names)
     {
         setNames_ = names;
-        recovery_.setSetNames(names);
+        recovery_.setSetNames(setNames());
     }
 
     // The projects last saved or loaded, newest first.
@@ -103,5 +103,9 @@ private:
     QString currentFile_;
     std::array<QString, size_t(FileDialog::Count)> lastNames_;
     bool desktopStart_ = false;
+    // The sets here, and the names files named for sets that are not, so that a drawing
+    // opened where its set is missing is saved back naming it as it did.
+    QHash<QString, QString> setNames() const;
     QHash<QString, QString> setNames_;
+    QHash<QString, QString> namesRead_;
 };
