@@ -60,8 +60,20 @@ void SetLibrary::setCurrent(const QString &id)
 
 std::optional<SetLibrary::Found> SetLibrary::find(SmileyIndex value) const
 {
+    if (!ValueTable<Found>::holds(value)) {
+        const auto item = CellItems::itemOf(value);
+        return item ? find(*item) : std::nullopt;
+    }
+    if (foundFor_ != generation_) {
+        found_.clear();
+        foundFor_ = generation_;
+    }
+    if (const Found *known = found_.find(value))
+        return known->set ? std::optional(*known) : std::nullopt;
     const auto item = CellItems::itemOf(value);
-    return item ? find(*item) : std::nullopt;
+    const std::optional<Found> found = item ? find(*item) : std::nullopt;
+    found_.put(value, found.value_or(Found{}));
+    return found;
 }
 
 std::optional<SetLibrary::Found> SetLibrary::find(const ItemRef &item) const

@@ -4,6 +4,7 @@
 #include "model/CellItems.h"
 #include "model/ModelListener.h"
 #include "model/SmileySet.h"
+#include "model/ValueTable.h"
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
         int index = -1;
         const SetItem &item() const { return set->item(index); }
     };
+    // Found once per value while the sets stay as they are (an export asks for every cell);
+    // like the rest of the library, for one thread at a time.
     std::optional<Found> find(SmileyIndex value) const;
     std::optional<Found> find(const ItemRef &item) const;
 
@@ -58,4 +61,7 @@ private:
     QString current_;
     quint64 generation_ = 0;
     ListenerList listeners_;
+    // What find(value) gave, kept for generation foundFor_ (Found with no set: nothing).
+    mutable ValueTable<Found> found_;
+    mutable quint64 foundFor_ = 0;
 };

@@ -3,6 +3,11 @@
 
 #include "text/AnsiText.h"
 
+namespace {
+// Run values beyond this many are found in the table alone.
+constexpr size_t DenseCodes = 1 << 16;
+} // namespace
+
 PostCodes::PostCodes(const TSmileyPalette &palette) : palette_(palette)
 {
     refresh();
@@ -18,18 +23,18 @@ void PostCodes::refresh()
     for (int i = 0; i < SmileyCount; ++i)
         classic_[size_t(i)] = AnsiText::toUnicode(palette_.Code(i));
     items_.clear();
+    dense_.clear();
     generation_ = library_ ? library_->generation() : 0;
     fill_ = library_ ? fillText(*library_) : QString();
 }
 
-QStringView PostCodes::code(SmileyIndex value) const
+QStringView PostCodes::itemCode(SmileyIndex value) const
 {
-    if (isSmiley(value))
-        return classic_[size_t(value)];
     if (!library_ || !isRunValue(value))
         return {};
     if (generation_ != library_->generation()) {
         items_.clear();
+        dense_.clear();
         generation_ = library_->generation();
     }
     if (const QString *known = items_.find(value))
@@ -37,7 +42,15 @@ QStringView PostCodes::code(SmileyIndex value) const
     QString code;
     if (const auto found = library_->find(value); found && !found->item().codes.isEmpty())
         code = found->item().codes.front();
-    return items_.put(value, code);
+    const QString &kept = items_.put(value, code);
+    const size_t at = size_t(value - ItemValueBase);
+    if (at < DenseCodes) {
+        if (dense_.size() <= at)
+            dense_.resize(at + 1);
+        // An item that writes nothing is met all the same: an empty view that is no null one.
+        dense_[at] = kept.isEmpty() ? QStringView(u"", 0) : QStringView(kept);
+    }
+    return kept;
 }
 
 bool PostCodes::fitsCodePage(const TProjectGrid &grid) const

@@ -12,6 +12,7 @@
 #include <QStringView>
 
 #include <array>
+#include <vector>
 
 class PostCodes {
 public:
@@ -26,7 +27,16 @@ public:
 
     // What a cell holding value writes, in Unicode; empty when nothing: the empty cell, a
     // value no item has, an item whose set is not here, a smiley whose code is empty.
-    QStringView code(SmileyIndex value) const;
+    QStringView code(SmileyIndex value) const
+    {
+        if (isSmiley(value))
+            return classic_[size_t(value)];
+        // An item met before in this export, while the sets are as they were: no search.
+        const size_t at = size_t(value) - size_t(ItemValueBase);
+        if (value >= ItemValueBase && at < dense_.size() && !dense_[at].isNull() && generation_ == library_->generation())
+            return dense_[at];
+        return itemCode(value);
+    }
     bool writes(SmileyIndex value) const { return !code(value).isEmpty(); }
 
     // What an empty cell writes; empty when the current set has no fill, and then the
@@ -42,10 +52,15 @@ public:
     const SetLibrary *library() const { return library_; }
 
 private:
+    QStringView itemCode(SmileyIndex value) const;
+
     const TSmileyPalette &palette_;
     const SetLibrary *library_ = nullptr;
     std::array<QString, SmileyCount> classic_;
     mutable ValueTable<QString> items_;
+    // The codes of the first run values met (views of items_'s), by value - ItemValueBase,
+    // for the loop over every cell of an export; null for a value not met yet.
+    mutable std::vector<QStringView> dense_;
     mutable quint64 generation_ = 0;
     QString fill_;
 };

@@ -3,6 +3,7 @@
 
 #include "view/PictureLoader.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,23 +15,40 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Cell = 24; // an item's place in the grid: its 16-pixel picture and room
 
-// The picture centred on a white cell, as the drawing shows it.
-QImage shown(const QImage &picture)
+// The picture as the list shows it: at most a cell's size, scaled down smoothly once.
+QImage fitted(const QImage &picture)
 {
-    QImage cell(CellPixels + 4, CellPixels + 4, QImage::Format_ARGB32_Premultiplied);
-    cell.fill(Qt::white);
-    if (!picture.isNull()) {
-        const QImage fitted = picture.width() > CellPixels || picture.height() > CellPixels
-                                  ? picture.scaled(CellPixels, CellPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                  : picture;
-        QPainter(&cell).drawImage((cell.width() - fitted.width()) / 2, (cell.height() - fitted.height()) / 2, fitted);
-    }
-    return cell;
+    if (picture.width() > CellPixels || picture.height() > CellPixels)
+        return picture.scaled(CellPixels, CellPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture;
 }
+
+// Each item as its picture centred on a white cell, as the drawing shows it, the current
+// one framed in the selection's colour: no text, no style's item frame, nothing scaled
+// or converted, so a page of hundreds paints at once.
+class PictureDelegate : public QAbstractItemDelegate {
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        const QRect cell = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(CellPixels + 4, CellPixels + 4),
+                                               option.rect);
+        painter->fillRect(cell, Qt::white);
+        const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
+        if (!picture.isNull())
+            painter->drawImage(QStyle::alignedRect(option.direction, Qt::AlignCenter, picture.size(), cell).topLeft(),
+                               picture);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {Cell, Cell}; }
+};
 
 } // namespace
 
@@ -59,11 +77,12 @@ void SetItemsModel::show(std::shared_ptr<const SmileySet> set, const QString &gr
 
 void SetItemsModel::picturesArrived()
 {
-    for (size_t row = 0; row < pictures_.size(); ++row)
-        if (pictures_[row].isNull()) {
-            const QModelIndex at = index(int(row));
-            emit dataChanged(at, at, {Qt::DecorationRole});
-        }
+    // One notice for the rows still waiting: the view repaints what it shows of them.
+    const auto first = std::find_if(pictures_.begin(), pictures_.end(), [](const QImage &p) { return p.isNull(); });
+    if (first == pictures_.end())
+        return;
+    const auto last = std::find_if(pictures_.rbegin(), pictures_.rend(), [](const QImage &p) { return p.isNull(); });
+    emit dataChanged(index(int(first - pictures_.begin())), index(int(pictures_.rend() - last - 1)), {Qt::DecorationRole});
 }
 
 int SetItemsModel::rowCount(const QModelIndex &parent) const
@@ -83,8 +102,11 @@ QVariant SetItemsModel::data(const QModelIndex &index, int role) const
             const int item = items_[size_t(index.row())];
             const std::optional<QImage> drawn = loader_ ? loader_->fetch(set_, item) : std::optional(set_->picture(item));
             if (!drawn)
-                return shown(QImage()); // an empty cell until the picture arrives
-            picture = shown(*drawn);
+                return QImage(); // an empty cell until the picture arrives
+            // A picture that cannot be had shows as an empty cell, and is not asked for again.
+            picture = drawn->isNull() ? QImage(1, 1, QImage::Format_ARGB32_Premultiplied) : fitted(*drawn);
+            if (drawn->isNull())
+                picture.fill(Qt::transparent);
         }
         return picture;
     }
@@ -124,6 +146,11 @@ SetWindow::SetWindow(SetLibrary &library, PictureLoader *loader, QWidget *parent
     list_->setIconSize(QSize(CellPixels + 4, CellPixels + 4));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->setItemDelegate(new PictureDelegate(list_));
+    // Thousands of items are placed a batch per turn of the event loop: the first page
+    // shows at once.
+    list_->setLayoutMode(QListView::Batched);
+    list_->setBatchSize(400);
     list_->setModel(model_);
     fillKind_->setObjectName(QStringLiteral("cbSetFill"));
     // In the order of SetFill's kinds: the index is the kind.

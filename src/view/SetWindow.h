@@ -7,6 +7,7 @@
 #include "model/SetLibrary.h"
 
 #include <QAbstractListModel>
+#include <QImage>
 #include <QWidget>
 
 #include <vector>
@@ -39,6 +40,8 @@ public:
     // The item shown in row.
     int itemAt(int row) const { return items_[size_t(row)]; }
     const std::shared_ptr<const SmileySet> &set() const { return set_; }
+    // Whether row's picture is shown (not waiting for the worker, nor never asked for).
+    bool pictureShown(int row) const { return !pictures_[size_t(row)].isNull(); }
 
 private:
     class PictureLoader *loader_;
