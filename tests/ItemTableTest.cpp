@@ -148,10 +148,15 @@ TEST(ItemTable, AFilesValueInTheRunsRangeIsKeptAsItCameUnlessAnItemHasIt)
 TEST(ItemTable, TheRecoveryCopyCarriesTheTable)
 {
     Recovery::Copy copy{mixedCells(), QStringLiteral("/home/a/рисунок.pmp"),
-                        QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC)};
+                        QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC), {}};
     const std::optional<Recovery::Copy> back = Recovery::decode(Recovery::encode(copy, nameOf));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->cells, copy.cells);
+    const auto named = std::find_if(back->table.begin(), back->table.end(), [](const ItemTableEntry &entry) {
+        return entry.item && entry.item->set == QStringLiteral("mypack");
+    });
+    ASSERT_NE(named, back->table.end());
+    EXPECT_EQ(named->setName, QStringLiteral("Мой набор")) << "the set's name, for a restore where the set is missing";
     QByteArray damaged = Recovery::encode(copy, nameOf);
     damaged[damaged.size() - 2] = char(damaged[damaged.size() - 2] ^ 1);
     EXPECT_FALSE(Recovery::decode(damaged)) << "a damaged copy is no copy";

@@ -40,7 +40,7 @@ TProjectGrid::Cells drawing(int seed)
 
 Recovery::Copy sampleCopy(int seed, const QString &sourceName)
 {
-    return {drawing(seed), sourceName, QDateTime::fromMSecsSinceEpoch(1765600000123 + seed, Qt::UTC)};
+    return {drawing(seed), sourceName, QDateTime::fromMSecsSinceEpoch(1765600000123 + seed, Qt::UTC), {}};
 }
 
 bool sameCopy(const std::optional<Recovery::Copy> &a, const Recovery::Copy &b)

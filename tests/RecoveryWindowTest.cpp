@@ -1,10 +1,12 @@
 // The window's recovery copy over whole runs: a run killed with an unsaved drawing
 // leaves a copy the next start offers, a signal ends a run as a close nobody answers,
 // and a drawing that is saved or given up leaves nothing behind.
+#include "storage/ProjectFile.h"
 #include "storage/Recovery.h"
 #include "support/ConfFolder.h"
 #include "support/Printing.h"
 #include "support/RestrictedChild.h"
+#include "support/SampleSets.h"
 #include "support/WindowHarness.h"
 
 #include <gtest/gtest.h>
@@ -369,7 +371,7 @@ TEST(RecoveryWindow, DeleteRemovesTheCopyAndLaterKeepsItForTheNextStart)
         cells[7] = 2;
         {
             Recovery::Keeper gone;
-            gone.write({cells, QString(), QDateTime::currentDateTimeUtc()});
+            gone.write({cells, QString(), QDateTime::currentDateTimeUtc(), {}});
         }
         const QStringList before = run.home.everything();
         ASSERT_EQ(before.size(), 2) << "the copy and its lock";
@@ -395,12 +397,39 @@ TEST(RecoveryWindow, DeleteRemovesTheCopyAndLaterKeepsItForTheNextStart)
     {
         Recovery::Keeper gone;
         gone.write({emptyCells(), run.path(QStringLiteral("a.pmp")),
-                    QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min(), Qt::UTC)});
+                    QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::min(), Qt::UTC), {}});
     }
     WindowHarness h;
     h.window.offerRecovery();
     EXPECT_EQ(h.script->recoveryDrawings, QStringList{QStringLiteral("a.pmp")});
     EXPECT_EQ(h.script->recoveryQuestions, QStringList{QString()});
+}
+
+// A copy of a drawing whose set this machine lacks: restored, it names the missing set
+// as a load does, and a save writes the set's name the copy kept, not a blank one.
+TEST(RecoveryWindow, ARestoredDrawingWhoseSetIsMissingIsSavedNamingTheSet)
+{
+    const Session run;
+    TProjectGrid::Cells cells = emptyCells();
+    cells[0] = itemValue("gone", "wave");
+    {
+        Recovery::Keeper gone;
+        gone.write({cells, QString(), QDateTime::currentDateTimeUtc(), {}},
+                   [](const QString &) { return QStringLiteral("Пропавший набор"); });
+    }
+    WindowHarness h;
+    h.script->recoveryAnswers.push_back(RecoveryAnswer::Restore);
+    h.window.offerRecovery();
+    ASSERT_EQ(h.grid().cells()[0], cells[0]);
+    ASSERT_EQ(h.script->notices.size(), 1);
+    EXPECT_TRUE(h.script->notices[0].startsWith(QStringLiteral("В наборе «Пропавший набор» нет 1 смайлика")))
+        << qPrintable(h.script->notices[0]);
+    const QString saved = run.path(QStringLiteral("restored.pmp"));
+    h.script->fileNames.push_back(saved);
+    h.window.saveAsClick();
+    const ProjectFile::ProjectRead read = ProjectFile::loadProjectFile(saved);
+    ASSERT_EQ(read.table.size(), 1u);
+    EXPECT_EQ(read.table[0].setName, QStringLiteral("Пропавший набор"));
 }
 
 // A shutdown signal while the event loop runs ends the run as a close nobody answers:
@@ -488,7 +517,7 @@ void leaveCopy(int index, SmileyIndex value, const QString &file = QString())
     TProjectGrid::Cells cells = emptyCells();
     cells[size_t(index)] = value;
     Recovery::Keeper gone;
-    gone.write({cells, file, QDateTime::currentDateTimeUtc()});
+    gone.write({cells, file, QDateTime::currentDateTimeUtc(), {}});
 }
 
 } // namespace

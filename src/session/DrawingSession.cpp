@@ -114,13 +114,18 @@ void DrawingSession::loadFrom(const QString &name)
     chose(FileDialog::ProjectLoad, name);
     const ProjectFile::ProjectRead read = ProjectFile::loadProjectFile(name);
     editor_.load(read.cells);
-    for (const ItemTableEntry &entry : read.table)
-        if (entry.item && !entry.setName.isEmpty())
-            namesRead_.insert(entry.item->set, entry.setName);
-    recovery_.setSetNames(setNames());
+    rememberSetNames(read.table);
     setCurrentFile(name);
     emit fileChanged();
     emit itemsRead(read.table, read.tableDamaged);
+}
+
+void DrawingSession::rememberSetNames(const ItemTable &table)
+{
+    for (const ItemTableEntry &entry : table)
+        if (entry.item && !entry.setName.isEmpty())
+            namesRead_.insert(entry.item->set, entry.setName);
+    recovery_.setSetNames(setNames());
 }
 
 QHash<QString, QString> DrawingSession::setNames() const
@@ -201,6 +206,7 @@ void DrawingSession::offerRecovery()
             switch (questions_.askRecover(drawingName(copy->sourceName), recoveryTime(copy->time))) {
             case RecoveryAnswer::Restore:
                 editor_.restore(copy->cells);
+                rememberSetNames(copy->table);
                 currentFile_ = copy->sourceName.isEmpty() ? QString() : QFileInfo(copy->sourceName).absoluteFilePath();
                 // The old copy goes only once this run's own copy of the drawing is on disk.
                 recovery_.markChanged(editor_.grid().cells(), currentFile_);
@@ -208,6 +214,7 @@ void DrawingSession::offerRecovery()
                     Recovery::remove(path);
                 restored = true;
                 emit fileChanged();
+                emit itemsRead(copy->table, false);
                 break;
             case RecoveryAnswer::Delete: Recovery::remove(path); break;
             case RecoveryAnswer::Later: break;

@@ -106,6 +106,8 @@ private:
     // The sets here, and the names files named for sets that are not, so that a drawing
     // opened where its set is missing is saved back naming it as it did.
     QHash<QString, QString> setNames() const;
+    // Keeps the names table gives for sets, for when those sets are not here.
+    void rememberSetNames(const ItemTable &table);
     QHash<QString, QString> setNames_;
     QHash<QString, QString> namesRead_;
 };

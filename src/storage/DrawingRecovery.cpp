@@ -34,7 +34,7 @@ void DrawingRecovery::onWorker(Job job, Qt::ConnectionType type)
 
 void DrawingRecovery::markChanged(const TProjectGrid::Cells &cells, const QString &sourceName)
 {
-    pending_ = Recovery::Copy{cells, sourceName, QDateTime::currentDateTimeUtc()};
+    pending_ = Recovery::Copy{cells, sourceName, QDateTime::currentDateTimeUtc(), {}};
     // Not restarted by later changes: a copy is never more than the delay behind.
     if (!timer_.isActive())
         timer_.start();

@@ -176,6 +176,7 @@ std::optional<Copy> decode(QByteArrayView bytes)
     if (cells.tableDamaged)
         return std::nullopt;
     copy.cells = cells.cells;
+    copy.table = cells.table;
     return copy;
 }
 

@@ -25,6 +25,7 @@ struct Copy {
     TProjectGrid::Cells cells{};
     QString sourceName; // the file the drawing came from or was last saved to; empty for none
     QDateTime time;     // when the drawing looked like this (UTC, to the millisecond); invalid when unknown
+    ItemTable table;    // the items beyond the sixteen its cells name, with their sets' names
 };
 
 // The layout of a copy file: the 8 bytes "PMRCOPY1", the time as 64-bit little-endian
