@@ -64,15 +64,15 @@ std::optional<SetLibrary::Found> SetLibrary::find(SmileyIndex value) const
         const auto item = CellItems::itemOf(value);
         return item ? find(*item) : std::nullopt;
     }
-    if (foundFor_ != generation_) {
-        found_.clear();
-        foundFor_ = generation_;
+    if (found_.generation != generation_) {
+        found_.table.clear();
+        found_.generation = generation_;
     }
-    if (const Found *known = found_.find(value))
+    if (const Found *known = found_.table.find(value))
         return known->set ? std::optional(*known) : std::nullopt;
     const auto item = CellItems::itemOf(value);
     const std::optional<Found> found = item ? find(*item) : std::nullopt;
-    found_.put(value, found.value_or(Found{}));
+    found_.table.put(value, found.value_or(Found{}));
     return found;
 }
 

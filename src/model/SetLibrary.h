@@ -61,7 +61,14 @@ private:
     QString current_;
     quint64 generation_ = 0;
     ListenerList listeners_;
-    // What find(value) gave, kept for generation foundFor_ (Found with no set: nothing).
-    mutable ValueTable<Found> found_;
-    mutable quint64 foundFor_ = 0;
+    // What find(value) gave, kept for one generation (Found with no set: nothing). A copy
+    // of the library (a worker's snapshot) starts without it.
+    struct FoundCache {
+        ValueTable<Found> table;
+        quint64 generation = 0;
+        FoundCache() = default;
+        FoundCache(const FoundCache &) {}
+        FoundCache &operator=(const FoundCache &) { return *this; }
+    };
+    mutable FoundCache found_;
 };
