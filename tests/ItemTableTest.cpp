@@ -111,6 +111,16 @@ TEST(ItemTable, ADamagedTableLoadsTheCellsAsTheOldBytesHoldThem)
     damaged("another magic", [](QByteArray &b) { b[ProjectFile::FileBytes] = 'X'; });
     damaged("a later version", [](QByteArray &b) { b[ProjectFile::FileBytes + 4] = 2; });
     damaged("junk after the cells", [](QByteArray &b) { b = b.left(ProjectFile::FileBytes) + "junk"; });
+    damaged("a set's name that is no UTF-8, under a checksum that matches", [](QByteArray &b) {
+        const auto word = [](std::uint32_t w) {
+            QByteArray bytes(4, 0);
+            qToLittleEndian(w, bytes.data());
+            return bytes;
+        };
+        const QByteArray payload = word(1) + '\x01' + word(6) + "mypack" + word(2) + "\xd0\x7e" + word(9) + "smile.gif";
+        b = b.left(ProjectFile::FileBytes) + "PMIT" + word(1) + word(std::uint32_t(payload.size())) + word(crc32Of(payload))
+            + payload;
+    });
 }
 
 TEST(ItemTable, ItemsThisMachineLacksAreKeptThroughASave)

@@ -57,6 +57,10 @@ public:
             return std::nullopt;
         const QByteArrayView utf8 = bytes_.sliced(at_, *size);
         at_ += *size;
+        // A table we wrote holds UTF-8 only: anything else is damage, never a name changed
+        // by a replacement character.
+        if (!utf8.isValidUtf8())
+            return std::nullopt;
         return QString::fromUtf8(utf8);
     }
     bool atEnd() const { return at_ == bytes_.size(); }
