@@ -26,6 +26,8 @@
 #include <QSettings>
 #include <QStatusBar>
 
+#include <functional>
+
 namespace {
 
 const QString CurrentSetKey = QStringLiteral("sets/current");
@@ -166,29 +168,24 @@ void TfrmMain::addSetWindow()
         connect(window, &SetWindow::chosen, this, [this](const QString &set, const QString &item) {
             command([this, set, item] { guard([&] { SelectSmiley(CellItems::valueOf({set, item})); }); });
         });
-        connect(window, &SetWindow::pinned, this, [this](const QString &setId, const QString &item, int slot) {
+        // A change of a set as one command: the set copied, changed and stored.
+        const auto changeSet = [this](const QString &setId, const std::function<void(SmileySet &)> &change) {
             command([=] {
                 guard([&] {
                     const auto set = sets_.set(setId);
                     if (!set)
                         return;
                     auto changed = std::make_shared<SmileySet>(*set);
-                    changed->quick[size_t(slot)] = item;
+                    change(*changed);
                     storeSet(changed);
                 });
             });
+        };
+        connect(window, &SetWindow::pinned, this, [changeSet](const QString &setId, const QString &item, int slot) {
+            changeSet(setId, [item, slot](SmileySet &set) { set.quick[size_t(slot)] = item; });
         });
-        connect(window, &SetWindow::fillChosen, this, [this](const QString &setId, const SetFill &fill) {
-            command([=] {
-                guard([&] {
-                    const auto set = sets_.set(setId);
-                    if (!set)
-                        return;
-                    auto changed = std::make_shared<SmileySet>(*set);
-                    changed->fill = fill;
-                    storeSet(changed);
-                });
-            });
+        connect(window, &SetWindow::fillChosen, this, [changeSet](const QString &setId, const SetFill &fill) {
+            changeSet(setId, [fill](SmileySet &set) { set.fill = fill; });
         });
         return window;
     });

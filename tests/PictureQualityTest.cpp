@@ -440,6 +440,22 @@ QImage sheet(const QImage &picture, const QImage &before, const QImage &now)
     return sheet;
 }
 
+// What a hand run is given: the photographs, the folder for the sheets (empty: none) and
+// the sizes on the long side (sizes when none are given).
+struct HandRun {
+    explicit HandRun(QStringList defaultSizes)
+        : photos(qEnvironmentVariable("PELMORA_QUALITY_PHOTOS").split(u':', Qt::SkipEmptyParts)),
+          out(qEnvironmentVariable("PELMORA_QUALITY_OUT")),
+          sizes(qEnvironmentVariable("PELMORA_QUALITY_SIZES").split(u':', Qt::SkipEmptyParts))
+    {
+        if (sizes.isEmpty())
+            sizes = std::move(defaultSizes);
+    }
+    QStringList photos;
+    QString out;
+    QStringList sizes;
+};
+
 } // namespace
 
 // Run by hand: PELMORA_QUALITY_PHOTOS=a.jpg:b.png [PELMORA_QUALITY_OUT=folder]
@@ -450,13 +466,11 @@ QImage sheet(const QImage &picture, const QImage &before, const QImage &now)
 // means. Writes a sheet a picture and size into the folder: picture, before, now.
 TEST(PictureQuality, DISABLED_Photographs)
 {
-    const QStringList photos = qEnvironmentVariable("PELMORA_QUALITY_PHOTOS").split(u':', Qt::SkipEmptyParts);
-    if (photos.isEmpty())
+    const HandRun run({QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")});
+    if (run.photos.isEmpty())
         GTEST_SKIP() << "no PELMORA_QUALITY_PHOTOS";
-    const QString out = qEnvironmentVariable("PELMORA_QUALITY_OUT");
-    QStringList sizes = qEnvironmentVariable("PELMORA_QUALITY_SIZES").split(u':', Qt::SkipEmptyParts);
-    if (sizes.isEmpty())
-        sizes = QStringList{QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")};
+    const QStringList &photos = run.photos, &sizes = run.sizes;
+    const QString &out = run.out;
     const SmileyLooks looks(paletteCandidates(TSmileyPalette()));
     std::vector<QImage> pictures;
     for (const QString &path : photos) {
@@ -519,13 +533,11 @@ TEST(PictureQuality, DISABLED_Photographs)
 // the sixteen, the emoji. Needs the emoji list and font installed.
 TEST(PictureQuality, DISABLED_PhotographsWithEmoji)
 {
-    const QStringList photos = qEnvironmentVariable("PELMORA_QUALITY_PHOTOS").split(u':', Qt::SkipEmptyParts);
-    if (photos.isEmpty())
+    const HandRun run({QStringLiteral("50")});
+    if (run.photos.isEmpty())
         GTEST_SKIP() << "no PELMORA_QUALITY_PHOTOS";
-    const QString out = qEnvironmentVariable("PELMORA_QUALITY_OUT");
-    QStringList sizes = qEnvironmentVariable("PELMORA_QUALITY_SIZES").split(u':', Qt::SkipEmptyParts);
-    if (sizes.isEmpty())
-        sizes = QStringList{QStringLiteral("50")};
+    const QStringList &photos = run.photos, &sizes = run.sizes;
+    const QString &out = run.out;
     const SmileyLooks sixteen(paletteCandidates(TSmileyPalette()));
     const SmileySet emojiItems = loadEmojiSet();
     const SmileyLooks emoji(setCandidates(emojiItems));
